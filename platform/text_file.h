@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file reads and writes of single-byte text.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textfile {
+
+// The file's bytes, or nothing with the reason in *error.
+std::optional<std::string> readBytes(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Lines without their terminators. CR LF, LF and a lone CR all end a line;
+// a last line without a terminator still counts, an empty file has no lines.
+std::vector<std::string> splitLines(std::string_view bytes);
+
+// Lines joined with CR LF, each line terminated.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// Replaces the file whole: the bytes go to a temporary file in the same
+// folder, which is then renamed over the old one, so a reader or a crash
+// never sees half a file. A read-only target is refused and kept.
+bool writeAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path, std::string* error = nullptr);
+bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+
+// Copies a file, overwriting the target (through writeAtomic).
+bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+
+}  // namespace textfile

@@ -1,0 +1,44 @@
+#include "text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "file_age.h"
+
+namespace fs = std::filesystem;
+
+TEST(TextFile, SplitsEveryLineEnding) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textfile::splitLines(c.bytes), c.lines) << c.bytes;
+  EXPECT_EQ(textfile::joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+}
+
+TEST(FileAge, SeesTwoRewritesWithinOneSecond) {
+  fs::path p = fs::temp_directory_path() / ("age_" + std::to_string(::getpid()) + ".txt");
+  EXPECT_EQ(fileAge(p), -1);
+  ASSERT_TRUE(textfile::writeAtomic(p, "one\r\n"));
+  auto base = fs::last_write_time(p);
+  fs::last_write_time(p, base + std::chrono::milliseconds(300));
+  FileAge first = fileAge(p);
+  ASSERT_TRUE(textfile::writeAtomic(p, "two\r\n"));
+  fs::last_write_time(p, base + std::chrono::milliseconds(700));
+  FileAge second = fileAge(p);
+  EXPECT_GT(first, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second - first, 400'000'000);
+  fs::remove(p);
+  EXPECT_EQ(fileAge(fs::temp_directory_path()), -1);  // a folder is no file
+}
