@@ -1,0 +1,17 @@
+#pragma once
+// The program's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::string workingDir;
+  bool headless = false;
+  bool once = false;
+  std::vector<std::string> sets;
+  std::string dumpScreens;
+};
+
+// Nothing, with the reason in *error, when the arguments do not parse.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+extern const char* const kUsage;

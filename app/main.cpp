@@ -1,0 +1,26 @@
+#include <QDir>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto cl = ParseCommandLine(args, &error);
+  if (!cl) {
+    std::cerr << error << '\n' << kUsage;
+    return 2;
+  }
+  if (!cl->workingDir.empty() && !QDir::setCurrent(QString::fromStdString(cl->workingDir))) {
+    std::cerr << "cannot use working folder " << cl->workingDir << '\n';
+    return 2;
+  }
+#ifdef TAVOLUX_HAS_GUI
+  if (!cl->headless && !cl->once) return RunWindows(*cl, argc, argv);
+#endif
+  return RunHeadless(*cl, argc, argv);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The operator window's state and handlers: it owns the run-time state of the
+// program (standings lines, display forms, logs, country table) and runs on
+// timers. No widgets here; app/ui draws it.
+#include <QObject>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "activity_log.h"
+#include "commentator_form.h"
+#include "controls.h"
+#include "country_table.h"
+#include "file_age.h"
+#include "screen_form.h"
+#include "synchro_form.h"
+#include "text_ops.h"
+#include "video_form.h"
+
+// Where the parts that later subsystems provide plug in. Unset hooks do nothing.
+struct MainFormHooks {
+  std::function<void()> divingPass;  // diving parse and screen fill
+  std::function<void()> synchroPanelReset;
+  std::function<void()> synchroRefresh;
+  std::function<void(int slot)> trampolineParse;
+  std::function<void()> trampolinePanelReset;
+  std::function<void(int kind, int trigger)> buildWebResults;
+  std::function<void(int slot)> trampolineDoubleClickPublish;
+  std::function<void()> applyWindowLayout;
+  // Lets pending window messages run (nothing in tests).
+  std::function<void()> pumpMessages;
+  // Shows an error that ended a handler; the program goes on.
+  std::function<void(const std::string&)> reportError;
+  std::function<void()> afterProcessingRun;
+  std::function<std::pair<int, int>()> cursorPos;
+  std::function<void(bool hidden)> setCursorHidden;
+};
+
+class TMainForm : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(std::filesystem::path workingFolder, QObject* parent = nullptr);
+
+  // --- controls of the operator window ---
+  Bounds bounds{20, 20, 760, 560};
+  Edit DisplayFile, DisplayFile2, DisplayFile3;
+  Label Label1;
+  CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
+  Memo MainMemo;                 // the standings lines
+  Button BtnClose;
+  QTimer ResultsTimer, GreenTimer, CursorTimer;
+
+  // --- the windows it owns ---
+  TScreenForm ScreenForm;
+  TSynchroForm SynchroForm;
+  TCommentatorForm CommentatorForm;
+  TVideoForm VideoForm;
+  TSpyForm SpyForm;
+  CountryTable Countries;
+
+  // --- shared run-time state ---
+  SportMode ResMode = Diving;
+  int Language = 0;
+  bool FrenchNow = false;
+  bool CountryMode = true;
+  bool VideoScreenAvailable = true;
+  bool CanadianStyle = false;
+  FileAge LastFileAge = 0;
+  int ScrollCounter = 0;
+  bool ResultsPending = false;
+
+  MainFormHooks hooks;
+
+  template <class F, class V>
+  static void visitControls(F& f, V&& v) {
+    v("DisplayFile", f.DisplayFile);
+    v("DisplayFile2", f.DisplayFile2);
+    v("DisplayFile3", f.DisplayFile3);
+    v("Label1", f.Label1);
+    v("CreateStandingstxt1", f.CreateStandingstxt1);
+    v("Close", f.BtnClose);
+    v("MainMemo", f.MainMemo);
+  }
+
+  const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
+  Edit& DisplayFileSlot(int slot);
+  NameRules nameRules() const { return {ResMode, CanadianStyle}; }
+
+  // --- handlers ---
+  void ResultsTimerTimer();
+  void DisplayFileChange(int slot);
+  void DisplayFileDblClick(int slot);
+  void CreateStandingstxt1Click();
+  void GreenTimerTimer();
+  void CursorTimerTimer();
+  void FormActivate();
+  void FormDeactivate();
+  void ShowSpy1Click();
+
+  // Reads the standings lines from a file; false (lines untouched) on failure.
+  bool LoadStandings(const std::filesystem::path& file);
+  // The layout refresh: forget the last age, then lay the windows out twice.
+  void LayoutRefresh();
+  // A processing run in progress (a tick inside it must not start another).
+  bool Busy() const { return busy_; }
+  // Runs a handler body; an error it raises is reported and the program goes on.
+  void Guarded(const char* where, const std::function<void()>& body);
+
+ signals:
+  // Something the windows show may have changed.
+  void changed();
+
+ private:
+  void Legends();
+  void PageGrids();
+  void RefitSpectatorGrid();
+  void RefitSynchroGrid();
+  bool DetectChange(bool changed[3], int& trigger);
+  void ProcessingRun(int trigger);
+  void ReorderSynchroLines();
+  void SaveOutputCopies(bool& failed);
+  bool SaveOutputStandings();
+  void MarkLoaded();
+  static void Page(StringGrid& grid, bool rewriteTopRow);
+
+  std::filesystem::path workingFolder_;
+  bool busy_ = false;
+  std::pair<int, int> lastCursor_{-1, -1};
+};

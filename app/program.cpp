@@ -1,0 +1,51 @@
+#include "program.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <filesystem>
+#include <iostream>
+
+#include "main_form.h"
+#include "quit_signals.h"
+#include "screen_dump.h"
+#include "startup.h"
+
+std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
+  StartUp(main);
+  for (const auto& s : cl.sets) {
+    std::string error = SetByName(main, s);
+    if (!error.empty()) return "--set " + s + ": " + error;
+  }
+  if (!cl.dumpScreens.empty()) {
+    std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);
+    main.hooks.afterProcessingRun = [&main, file] {
+      std::string error;
+      if (!WriteScreenDump(main, file, &error)) std::cerr << "--dump-screens: " << error << '\n';
+    };
+  }
+  return {};
+}
+
+int RunHeadless(const CommandLine& cl, int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+  TMainForm main(std::filesystem::current_path());
+  main.hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
+  std::string error = PrepareMainForm(main, cl);
+  if (!error.empty()) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  if (cl.once) {
+    main.LastFileAge = 0;
+    main.Guarded("ResultsTimerTimer", [&] { main.ResultsTimerTimer(); });
+    if (main.hooks.afterProcessingRun) main.hooks.afterProcessingRun();
+    return 0;
+  }
+  int fd = InstallQuitSignals();
+  QSocketNotifier quit(fd, QSocketNotifier::Read);
+  QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  main.ResultsTimer.start();
+  return app.exec();
+}

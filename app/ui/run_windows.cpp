@@ -1,0 +1,29 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <iostream>
+
+#include "cp1252.h"
+#include "main_form.h"
+#include "main_window.h"
+#include "program.h"
+
+int RunWindows(const CommandLine& cl, int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tavolux"));
+  TMainForm main(std::filesystem::current_path());
+  main.hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
+  std::string error = PrepareMainForm(main, cl);
+  if (!error.empty()) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  MainWindow window(main);
+  main.hooks.reportError = [&window](const std::string& text) {
+    QMessageBox::critical(&window, QStringLiteral("Tavolux"), QString::fromStdString(cp1252::toUtf8(text)));
+  };
+  window.show();
+  main.ResultsTimer.start();
+  return app.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Draws the activity log.
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class TMainForm;
+struct Memo;
+
+class SpyWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpyWindow(TMainForm& main, QWidget* parent = nullptr);
+  void Refresh();
+
+ private:
+  static void Show(QPlainTextEdit* view, const Memo& memo);
+
+  TMainForm& main_;
+  QTabWidget* tabs_;
+  QPlainTextEdit* upload_;
+  QPlainTextEdit* extended_;
+  QPlainTextEdit* scbSpy_;
+  QPlainTextEdit* athletes_;
+};

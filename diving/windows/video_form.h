@@ -1,0 +1,14 @@
+#pragma once
+// The video scoreboard window.
+#include "controls.h"
+
+struct TVideoForm {
+  bool visible = false;
+  Bounds bounds{0, 0, 800, 600};
+  StringGrid ResGrid{5, 2};
+
+  template <class F, class V>
+  static void visitControls(F& f, V&& v) {
+    v("ResGrid", f.ResGrid);
+  }
+};
