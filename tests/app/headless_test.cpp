@@ -1,0 +1,100 @@
+// Runs the real program without windows on a scratch working folder.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "app_test_util.h"
+
+namespace fs = std::filesystem;
+
+class HeadlessTest : public WorkingFolderTest {
+ protected:
+  int Run(const QStringList& args, QString* err = nullptr) {
+    QProcess p;
+    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    if (err) *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
+  }
+  QString Dir() const { return QString::fromStdString(dir_.string()); }
+  QJsonObject Dump(const fs::path& file) {
+    std::string bytes = Read(file);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(bytes)).object();
+  }
+};
+
+TEST_F(HeadlessTest, OnceCopiesTheStandingsAndDumpsTheScreens) {
+  fs::path meet = dir_ / "meet";
+  fs::create_directory(meet);
+  std::string standings = "22:41:07 Final\r\n\xc9milie LAROCHE\r\n";
+  ASSERT_TRUE(textfile::writeAtomic(meet / "Standing.txt", standings));
+  ASSERT_TRUE(textfile::writeAtomic(meet / "STANDINGTRICASTER.TXT", "tv\r\n"));
+  fs::path dump = dir_ / "dump.json";
+  int rc = Run({"--headless", "--once", "--working-dir", Dir(), "--set",
+                "DisplayFile=" + QString::fromStdString((meet / "Standing.txt").string()), "--set", "Output=True",
+                "--dump-screens", QString::fromStdString(dump.string())});
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(Read(dir_ / "Output" / "Standings.txt"), standings);
+  EXPECT_EQ(Read(dir_ / "Output" / "STANDINGTRICASTER.TXT"), "tv\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "Resolution.ini"));  // --once never writes settings
+  for (const char* folder : {"Results", "Results Blank", "Log"}) EXPECT_TRUE(fs::is_directory(dir_ / folder));
+
+  QJsonObject root = Dump(dump);
+  QJsonObject main = root["TMainForm"].toObject();
+  EXPECT_EQ(main["Label1"].toObject()["text"].toString(), "Last Created: 22:41:07");
+  EXPECT_EQ(main["CreateStandingstxt1"].toObject()["checked"].toBool(), true);
+  EXPECT_EQ(main["MainMemo"].toObject()["lines"].toArray()[1].toString(), QString::fromUtf8("Émilie LAROCHE"));
+  EXPECT_EQ(root["TScreenForm"].toObject()["LYettoDive"].toObject()["text"].toString(),
+            " * - Yet to dive in current round");
+  EXPECT_EQ(root["TSpyForm"].toObject()["MemoExtended"].toObject()["lines"].toArray().size(), 1);
+}
+
+TEST_F(HeadlessTest, SettingsFileAndSetsApplyAsStartUpDoes) {
+  Write("Resolution.ini", "[Settings]\r\nResMode=2\r\nOutput=False\r\n");
+  Write("Standing.txt", "t\r\n");
+  fs::path dump = dir_ / "dump.json";
+  ASSERT_EQ(Run({"--once", "--working-dir", Dir(), "--dump-screens", QString::fromStdString(dump.string())}), 0);
+  QJsonObject main = Dump(dump)["TMainForm"].toObject();
+  EXPECT_TRUE(main["DisplayFile2"].toObject()["visible"].toBool());  // trampoline shows three slots
+  EXPECT_EQ(main["DisplayFile"].toObject()["text"].toString(), Dir() + "/Standing.txt");
+  EXPECT_FALSE(fs::exists(dir_ / "Output"));
+  EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nResMode=2\r\nOutput=False\r\n");
+
+  QString err;
+  EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--set", "NoSuchControl=1"}, &err), 2);
+  EXPECT_TRUE(err.contains("NoSuchControl")) << err.toStdString();
+  EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--set", "CreateStandingstxt1=maybe"}, &err), 2);
+  EXPECT_EQ(Run({"--bogus"}, &err), 2);
+  EXPECT_EQ(Run({"--once", "--working-dir", Dir() + "/missing"}, &err), 2);
+}
+
+TEST_F(HeadlessTest, PollsUntilTerminated) {
+  fs::path file = Write("Standing.txt", "12:00:01 a\r\n");
+  fs::path dump = dir_ / "dump.json";
+  QProcess p;
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+          {"--headless", "--working-dir", Dir(), "--dump-screens", QString::fromStdString(dump.string())});
+  ASSERT_TRUE(p.waitForStarted());
+  auto waitFor = [&](const QString& stamp) {
+    for (int i = 0; i < 200; ++i) {
+      if (fs::exists(dump) &&
+          Dump(dump)["TMainForm"].toObject()["Label1"].toObject()["text"].toString() == "Last Created: " + stamp)
+        return true;
+      QThread::msleep(50);
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor("12:00:01"));
+  Write("Standing.txt", "12:00:02 b\r\n");
+  Stamp(file, 5);
+  EXPECT_TRUE(waitFor("12:00:02"));
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+}
