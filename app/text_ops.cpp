@@ -15,11 +15,21 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // The first n bytes, as Copy(text, 1, n) would give them.
 std::string Head(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
-// Up to `past` characters beyond the (1-based) position of a delimiter; a
-// missing delimiter counts as position 0.
-std::string UpToPast(std::string_view text, std::size_t pos0, std::size_t past) {
-  std::size_t pos1 = pos0 == npos ? 0 : pos0 + 1;
-  return Head(text, pos1 + past);
+// Up to `past` characters beyond the delimiter at pos0. Without the delimiter
+// the text is cut to `width` instead: shortening a one-word name to its first
+// letter would leave nothing to recognise on the board.
+std::string CutPast(std::string_view text, std::size_t pos0, std::size_t past, int width) {
+  if (pos0 == npos) return Head(text, width < 0 ? 0 : static_cast<std::size_t>(width));
+  return Head(text, pos0 + 1 + past);
+}
+
+// "SMITH, J." or "Anna Sm.": two characters past the comma, else past the
+// first blank, and a full stop; a name with neither is cut to the width.
+std::string ShortenAtCommaOrBlank(std::string_view text, int width) {
+  std::size_t comma = text.find(',');
+  std::size_t pos = comma != npos ? comma : text.find(' ');
+  if (pos == npos) return CutPast(text, pos, 0, width);
+  return CutPast(text, pos, 2, width) + ".";
 }
 
 std::string WithoutFirstComma(std::string_view text) {
@@ -118,7 +128,10 @@ std::string FormatSwimmerName(std::string_view list, int k, int w, bool swap, co
     std::size_t slash = L.find('/');
     if (k == 1 && slash != npos) L = Trim(L.substr(0, slash));
     else if (k == 2) L = Trim(slash == npos ? L : L.substr(slash + 1));
-    if (static_cast<int>(L.size()) > w) L = UpToPast(L, L.rfind(' '), 1) + ".";
+    if (static_cast<int>(L.size()) > w) {
+      std::size_t b = L.rfind(' ');
+      L = b == npos ? CutPast(L, b, 0, w) : CutPast(L, b, 1, w) + ".";
+    }
     L = LeftAlign(L, w);
   }
   for (int i = 1; i < k; ++i) {
@@ -131,14 +144,13 @@ std::string FormatSwimmerName(std::string_view list, int k, int w, bool swap, co
       std::size_t b = L.rfind(' ');
       L = (b == npos ? L : Head(L, b + 2)) + ".";
     } else if (static_cast<int>(Trim(L).size()) > w) {
-      std::size_t comma = L.find(',');
-      L = (comma != npos ? UpToPast(L, comma, 2) : UpToPast(L, L.find(' '), 2)) + ".";
+      L = ShortenAtCommaOrBlank(L, w);
     }
   }
   if (rules.sport == Trampoline) {
     if (static_cast<int>(Trim(L).size()) > w) {
       L = Head(L, w < 0 ? 0 : static_cast<std::size_t>(w));
-      L = UpToPast(L, L.rfind(' '), 1);
+      L = CutPast(L, L.rfind(' '), 1, w);
     } else {
       L = LeftAlign(L, w);
     }
@@ -168,8 +180,7 @@ std::string ShortDuetNames(int w, std::string_view list, const NameRules& rules)
       name = (b == npos ? name : Head(name, b + 2)) + ".";
       if (static_cast<int>(Trim(name).size()) > h) name = Head(name, h < 0 ? 0 : static_cast<std::size_t>(h));
     } else if (static_cast<int>(Trim(name).size()) > h) {
-      std::size_t comma = name.find(',');
-      name = (comma != npos ? UpToPast(name, comma, 2) : UpToPast(name, name.find(' '), 2)) + ".";
+      name = ShortenAtCommaOrBlank(name, h);
     }
     name = WithoutFirstComma(name);
   };

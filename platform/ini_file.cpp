@@ -164,7 +164,9 @@ bool IniFile::eraseSection(std::string_view section, std::string* error) {
   return save(error);
 }
 
-bool IniFile::save(std::string* error) { return textfile::writeLines(path_, lines_, error); }
+bool IniFile::save(std::string* error) {
+  return textfile::writeLines(path_, lines_, error, textfile::Durability::Durable);
+}
 
 void IniWriter::section(std::string_view name) { lines_.push_back("[" + std::string(name) + "]"); }
 
@@ -177,5 +179,5 @@ void IniWriter::value(std::string_view key, int value) { this->value(key, std::t
 void IniWriter::value(std::string_view key, bool value) { this->value(key, std::string_view(value ? "1" : "0")); }
 
 bool IniWriter::save(const std::filesystem::path& path, std::string* error) const {
-  return textfile::writeLines(path, lines_, error);
+  return textfile::writeLines(path, lines_, error, textfile::Durability::Durable);
 }

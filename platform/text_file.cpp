@@ -64,7 +64,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* error, Durability durability) {
   fs::path target = path.empty() ? path : fs::absolute(path);
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
     setError(error, target.string() + ": " + std::strerror(errno));
@@ -90,7 +90,7 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     done += static_cast<std::size_t>(n);
   }
   int savedErrno = errno;
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && durability == Durability::Durable && ::fsync(fd) != 0) {
     ok = false;
     savedErrno = errno;
   }
@@ -115,8 +115,9 @@ std::optional<std::vector<std::string>> readLines(const fs::path& path, std::str
   return splitLines(*bytes);
 }
 
-bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std::string* error) {
-  return writeAtomic(path, joinLines(lines), error);
+bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std::string* error,
+                Durability durability) {
+  return writeAtomic(path, joinLines(lines), error, durability);
 }
 
 bool copyFile(const fs::path& from, const fs::path& to, std::string* error) {

@@ -20,11 +20,16 @@ std::string joinLines(const std::vector<std::string>& lines);
 
 // Replaces the file whole: the bytes go to a temporary file in the same
 // folder, which is then renamed over the old one, so a reader or a crash
-// never sees half a file. A read-only target is refused and kept.
-bool writeAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// never sees half a file. A read-only target is refused and kept. Durable
+// writes also reach the disk before the rename (settings survive a power cut);
+// generated files, rewritten every few seconds, skip that wait.
+enum class Durability { Normal, Durable };
+bool writeAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                 Durability durability = Durability::Normal);
 
 std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path, std::string* error = nullptr);
-bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr,
+                Durability durability = Durability::Normal);
 
 // Copies a file, overwriting the target (through writeAtomic).
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);

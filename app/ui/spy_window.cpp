@@ -36,6 +36,10 @@ SpyWindow::SpyWindow(TMainForm& main, QWidget* parent) : QWidget(parent, Qt::Win
   extended_ = LogBox(nullptr);
   scbSpy_ = LogBox("Courier New");
   athletes_ = LogBox("Courier");
+  upload_->setObjectName(QStringLiteral("memo1"));
+  extended_->setObjectName(QStringLiteral("MemoExtended"));
+  scbSpy_->setObjectName(QStringLiteral("ScbSpy"));
+  athletes_->setObjectName(QStringLiteral("Memo2"));
   tabs_->addTab(upload_, QStringLiteral("Upload Log"));
   tabs_->addTab(extended_, QStringLiteral("Extended Log"));
   tabs_->addTab(scbSpy_, QStringLiteral("Scoreboard Spy"));

@@ -1,0 +1,82 @@
+// The operator window draws its form and turns input into handler calls.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "app_test_util.h"
+#include "main_form.h"
+#include "main_window.h"
+#include "spy_window.h"
+
+class MainWindowTest : public WorkingFolderTest {};
+
+TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
+  TMainForm main(dir_);
+  MainWindow window(main);
+  window.show();
+
+  auto edits = window.findChildren<QLineEdit*>();
+  ASSERT_EQ(edits.size(), 3);
+  EXPECT_FALSE(edits[1]->isVisibleTo(&window));  // slots 2 and 3 only in trampoline
+  main.ResMode = Trampoline;
+  main.DisplayFile2.visible = true;
+  main.DisplayFile.text = "caf\xe9.txt";
+  emit main.changed();
+  EXPECT_TRUE(edits[1]->isVisibleTo(&window));
+  EXPECT_EQ(edits[0]->text(), QString::fromUtf8("café.txt"));
+
+  // Typing a path runs the change handler: a missing file is reported in the standings lines.
+  edits[0]->setFocus();
+  edits[0]->textEdited("missing.txt");
+  EXPECT_EQ(main.DisplayFile.text, "missing.txt");
+  EXPECT_EQ(main.MainMemo.lines, (std::vector<std::string>{"missing.txt", "does not exist"}));
+
+  main.Label1.text = "Last Created: 22:41:07";
+  main.Label1.color = clLime;
+  emit main.changed();
+  auto labels = window.findChildren<QLabel*>();
+  bool found = false;
+  for (QLabel* l : labels)
+    if (l->text() == "Last Created: 22:41:07") {
+      found = true;
+      EXPECT_EQ(l->palette().color(QPalette::Window), QColor(0, 255, 0));
+    }
+  EXPECT_TRUE(found);
+
+  // "Show Spy" opens the log beside the operator window on its "Upload Log" tab.
+  main.SpyForm.AddExtended("12:00:00 line");
+  main.SpyForm.AddUploadStatus("Connection established");
+  QAction* showSpy = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    for (QAction* a : menu->menu()->actions())
+      if (a->text() == "Show Spy") showSpy = a;
+  ASSERT_NE(showSpy, nullptr);
+  EXPECT_EQ(showSpy->shortcut(), QKeySequence(Qt::Key_F12));
+  showSpy->trigger();
+  EXPECT_TRUE(main.SpyForm.visible);
+  EXPECT_TRUE(main.SpyForm.MemoExtended.lines.empty());
+  SpyWindow* spy = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* s = qobject_cast<SpyWindow*>(w)) spy = s;
+  ASSERT_NE(spy, nullptr);
+  EXPECT_TRUE(spy->isVisible());
+  auto* upload = spy->findChild<QPlainTextEdit*>("memo1");
+  ASSERT_NE(upload, nullptr);
+  EXPECT_TRUE(upload->toPlainText().endsWith("Connection established"));
+  main.SpyForm.AddUploadStatus("Transfer complete");
+  emit main.changed();
+  EXPECT_EQ(upload->blockCount(), 2) << upload->toPlainText().toStdString();
+
+  if (const char* shot = std::getenv("TAVOLUX_SCREENSHOT")) window.grab().save(shot);
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
