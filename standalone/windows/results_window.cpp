@@ -89,8 +89,8 @@ void ResultsWindow::paintEvent(QPaintEvent*) {
     for (int i = 0; i < kBoardRows; ++i) {
       QRect cell(0, i * rh, g.colWidth, rh);
       if (withBitmap) {
-        QRect part = cell.intersected(bitmap_.rect());
-        if (!part.isEmpty()) p.drawImage(part.topLeft(), bitmap_, part);
+        QRect inside = cell.intersected(bitmap_.rect());
+        if (!inside.isEmpty()) p.drawImage(inside.topLeft(), bitmap_, inside);
       }
       p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs,
                  toQString(g.cells[static_cast<std::size_t>(i)]));

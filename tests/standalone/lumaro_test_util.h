@@ -1,8 +1,6 @@
 #pragma once
 // A fresh folder per test and small file helpers.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,10 +43,9 @@ inline std::string numberedLines(int n, bool time = false) {
   return s;
 }
 
-// Sets a file's modification time to `seconds` since the epoch.
+// Gives a file a modification time of its own; equal `seconds` give equal times.
 inline void setAge(const std::filesystem::path& p, long seconds) {
-  struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+  std::filesystem::last_write_time(p, std::filesystem::file_time_type(std::chrono::seconds(seconds)));
 }
 
 }  // namespace lumaro::testing

@@ -190,7 +190,10 @@ TEST_F(Windows, BoardDrawsTwelveRowsInTheBoardFont) {
           kSample);
   window->ResultsButtonClick();
   QImage shot = window->board().grab().toImage();
-  if (const char* out = std::getenv("LUMARO_SCREENSHOT")) shot.save(out);
+  if (const char* out = std::getenv("LUMARO_SCREENSHOTS")) {
+    shot.save(QString(out) + "/board.png");
+    window->grab().save(QString(out) + "/operator.png");
+  }
   ASSERT_EQ(shot.size(), QSize(1024, 768));
   const QColor yellow(255, 255, 0);
   const int rh = 64;
