@@ -176,7 +176,9 @@ void ScbWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!started_) {
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    startUp(fs::current_path());
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);  // fails when the folder was removed under us
+    startUp(ec ? fs::path(".") : here);
   }
 }
 
