@@ -74,7 +74,7 @@ class CHIDDevice {
   std::unique_ptr<DeviceHandle> handle_;
   int opened_ = 0;
   std::uint32_t readTimeout_ = 0xFFFFFFFF;  // wait without limit
-  std::uint32_t writeTimeout_ = 0xFFFFFFFF;
+  [[maybe_unused]] std::uint32_t writeTimeout_ = 0xFFFFFFFF;  // nothing is ever written
   std::uint16_t inputReportLength_ = 0;
   std::uint16_t outputReportLength_ = 0;
   std::uint16_t featureReportLength_ = 0;

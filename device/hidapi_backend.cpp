@@ -124,8 +124,9 @@ class UdevMonitor : public PlugMonitor {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {udev_monitor_get_fd(monitor_), POLLIN, 0}};
     for (;;) {
       if (poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return false;
+        // Rare (out of memory); wait a little rather than spin.
+        if (errno != EINTR) ::usleep(100000);
+        continue;
       }
       if (fds[0].revents) return false;
       if (fds[1].revents) break;

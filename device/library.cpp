@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 struct PollingThread {
   std::shared_ptr<CHIDDevice> device;  // the thread stays bound to this device
-  int deviceIndex;                     // its position when it started
+  int deviceIndex = 0;                 // its position when it started
   std::jthread thread;
 };
 

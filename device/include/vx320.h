@@ -27,7 +27,7 @@ VX320_API int VX310_dealloc(void);
 VX320_API int VX310_isOpen(void);
 // A null callback keeps the one registered before.
 VX320_API int VX310_RegisterCallback(VX310_ButtonCallback callback);
-// Returns 100 ms after clearing, so that a call already under way has ended.
+// Returns 100 ms after clearing, giving a call already under way time to end.
 VX320_API int VX310_UnRegisterCallback(void);
 // A null logger removes the logger.
 VX320_API int VX310_RegisterLoggerCallback(VX310_LoggerCallback logger);
