@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct PollingThread {
+struct ThreadRecord {
   std::shared_ptr<CHIDDevice> device;  // the thread stays bound to this device
   int deviceIndex = 0;                 // its position when it started
   std::jthread thread;
@@ -33,7 +33,7 @@ struct Library {
   std::mutex mutex;  // guards everything below
   std::shared_ptr<HidBackend> backend;
   std::vector<std::shared_ptr<CHIDDevice>> devices;  // position = device index
-  std::vector<PollingThread> threads;
+  std::vector<ThreadRecord> threads;
   std::jthread monitor;
   bool stopping = false;  // VX310_dealloc under way: nothing may be added
 };
@@ -50,7 +50,7 @@ std::shared_ptr<HidBackend> CurrentBackend() {
   return g.backend;
 }
 
-void StopThread(PollingThread& record) {
+void StopThread(ThreadRecord& record) {
   record.thread.request_stop();
   if (record.thread.joinable()) record.thread.join();
 }
@@ -66,7 +66,7 @@ void Decode(std::uint8_t b, int& button, int& flag1, int& flag2) {
   }
 }
 
-void Poll(std::stop_token stop, std::shared_ptr<CHIDDevice> device, int deviceIndex) {
+void PollingThread(std::stop_token stop, std::shared_ptr<CHIDDevice> device, int deviceIndex) {
   std::stop_callback cancel(stop, [&device] { device->CancelReads(); });
   LogMessage("polling thread %i starting", deviceIndex);
   std::mutex sleepMutex;
@@ -97,7 +97,7 @@ bool AddDevice(std::shared_ptr<CHIDDevice> device) {
   if (g.stopping) return false;
   int index = static_cast<int>(g.devices.size());
   g.devices.push_back(device);
-  g.threads.push_back({device, index, std::jthread(Poll, device, index)});
+  g.threads.push_back({device, index, std::jthread(PollingThread, device, index)});
   return true;
 }
 
@@ -119,7 +119,7 @@ void OnRemoval(const std::string& path) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   Library& g = lib();
-  std::vector<PollingThread> stopped;
+  std::vector<ThreadRecord> stopped;
   std::vector<std::shared_ptr<CHIDDevice>> removed;
   {
     std::lock_guard lock(g.mutex);
@@ -143,10 +143,12 @@ void OnRemoval(const std::string& path) {
   }
   // Outside the lock: the logger is host code and joining waits for a read.
   for (std::size_t i = 0; i < removed.size(); ++i) LogMessage("Found device for removal!");
-  for (PollingThread& record : stopped) StopThread(record);
+  for (ThreadRecord& record : stopped) StopThread(record);
 }
 
-void Monitor(std::stop_token stop, std::shared_ptr<HidBackend> backend) {
+// Follows plugging and unplugging; the udev monitor stands where Windows has a
+// hidden window receiving device-change messages.
+void WindowThread(std::stop_token stop, std::shared_ptr<HidBackend> backend) {
   int error = 0;
   std::unique_ptr<PlugMonitor> monitor = backend->createMonitor(error);
   if (!monitor) {
@@ -207,7 +209,7 @@ int VX310_alloc(void) {
   {
     Library& g = lib();
     std::lock_guard lock(g.mutex);
-    if (!g.monitor.joinable()) g.monitor = std::jthread(Monitor, backend);
+    if (!g.monitor.joinable()) g.monitor = std::jthread(WindowThread, backend);
   }
   int count = CountDevices(*backend, kVendorId, kProductId);
   if (count < 1) return 0;
@@ -234,7 +236,7 @@ int VX310_dealloc(void) {
   // Threads are asked to stop and joined, last first: a killed thread could
   // die holding a lock or halfway through a read.
   for (;;) {
-    PollingThread record;
+    ThreadRecord record;
     {
       std::lock_guard lock(g.mutex);
       if (g.threads.empty()) break;
