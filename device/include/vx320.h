@@ -3,10 +3,10 @@
 // Every function returns 0 unless stated otherwise. Callbacks run on the
 // library's own threads, never on the caller's.
 
-#if defined(_WIN32)
-#define VX320_API __declspec(dllexport)
-#else
+#if defined(__GNUC__)
 #define VX320_API __attribute__((visibility("default")))
+#else
+#define VX320_API
 #endif
 
 #ifdef __cplusplus
