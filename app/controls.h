@@ -34,8 +34,11 @@ struct Bounds {
   int height = 0;
 };
 
+enum class Align { Left, Right, Center, Fill };
+
 struct Label {
   std::string text;
+  Align align = Align::Left;
   bool visible = true;
   Font font;
   Color color = clBtnFace;
@@ -45,9 +48,14 @@ struct Label {
 
 struct Panel {
   std::string caption;
+  // Where the panel sits in its parent: top, bottom, or the rest.
+  Align align = Align::Left;
   bool visible = true;
   Color color = clBtnFace;
   Bounds bounds;
+  // A background picture file drawn under the panel's contents (empty: none).
+  std::string picture;
+  Font font;
 };
 
 struct CheckBox {
@@ -73,6 +81,22 @@ struct Button {
   std::string caption;
   bool visible = true;
   bool enabled = true;
+};
+
+// A number edit with arrows; dumped and set by its text like an edit.
+struct SpinEdit {
+  int value = 0;
+  int minValue = -10000;
+  int maxValue = 10000;
+  bool visible = true;
+  bool enabled = true;
+};
+
+// A picture box: the file it shows (empty: none).
+struct Picture {
+  std::string file;
+  bool visible = true;
+  Bounds bounds;
 };
 
 struct Memo {
@@ -107,6 +131,8 @@ class StringGrid {
   int defaultRowHeight = 24;
   int gridLineWidth = 0;
   bool visible = true;
+  Font font;
+  Color color = clWhite;
   Bounds bounds;
   std::vector<int> colWidths;
 

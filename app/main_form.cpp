@@ -65,11 +65,37 @@ void TMainForm::GreenTimerTimer() {
 }
 
 void TMainForm::LayoutRefresh() {
+  if (!StartupDone) return;
   LastFileAge = 0;
   Label1.text = "Last Created: Never";
-  if (hooks.applyWindowLayout) hooks.applyWindowLayout();
+  ApplyLayout();
   if (hooks.pumpMessages) hooks.pumpMessages();
-  if (hooks.applyWindowLayout) hooks.applyWindowLayout();
+  ApplyLayout();
+}
+
+void TMainForm::Message(const std::string& text) {
+  if (hooks.showMessage) {
+    hooks.showMessage(text);
+  } else {
+    SpyForm.AddExtended(TimeStamp() + " " + text);
+    std::cerr << text << '\n';
+  }
+}
+
+void TMainForm::ApplyLayout() {
+  LayoutContext ctx;
+  ctx.sport = ResMode;
+  ctx.outputTab = OutputControl.index;
+  ctx.nationMode = CountryMode;
+  ctx.videoAvailable = VideoScreenAvailable;
+  ctx.metrics = Metrics;
+  ctx.message = [this](const std::string& text) { Message(text); };
+  ctx.loadPicture = hooks.loadPicture;
+  ApplyWindowLayout(Displays, Positions, Styles, ctx);
+  FrenchNow = false;
+  if (!fileExists(DisplayFile.text)) MainMemo.lines = {DisplayFile.text, "does not exist"};
+  if (hooks.afterLayout) hooks.afterLayout();
+  emit changed();
 }
 
 void TMainForm::DisplayFileChange(int slot) {

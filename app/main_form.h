@@ -11,14 +11,14 @@
 #include <utility>
 
 #include "activity_log.h"
-#include "commentator_form.h"
 #include "controls.h"
 #include "country_table.h"
+#include "display_settings.h"
+#include "display_windows.h"
 #include "file_age.h"
-#include "screen_form.h"
-#include "synchro_form.h"
+#include "text_metrics.h"
 #include "text_ops.h"
-#include "video_form.h"
+#include "window_layout.h"
 
 // Where the parts that later subsystems provide plug in. Unset hooks do nothing.
 struct MainFormHooks {
@@ -29,7 +29,12 @@ struct MainFormHooks {
   std::function<void()> trampolinePanelReset;
   std::function<void(int kind, int trigger)> buildWebResults;
   std::function<void(int slot)> trampolineDoubleClickPublish;
-  std::function<void()> applyWindowLayout;
+  // Runs after the display windows were laid out (the windows redraw).
+  std::function<void()> afterLayout;
+  // Shows a message box (a line in "Extended Log" without windows).
+  std::function<void(const std::string&)> showMessage;
+  // True when a picture file can be shown.
+  std::function<bool(const std::string&)> loadPicture;
   // Lets pending window messages run (nothing in tests).
   std::function<void()> pumpMessages;
   // Shows an error that ended a handler; the program goes on.
@@ -54,13 +59,24 @@ class TMainForm : public QObject {
   Button BtnClose;
   QTimer ResultsTimer, GreenTimer, CursorTimer;
 
+  TabControl OutputControl;  // the output tabs
+  WindowPositions Positions;
+  DisplayStyles Styles;
+
   // --- the windows it owns ---
-  TScreenForm ScreenForm;
-  TSynchroForm SynchroForm;
-  TCommentatorForm CommentatorForm;
-  TVideoForm VideoForm;
+  DisplayWindows Displays;
+  TScreenForm& ScreenForm = Displays.Screen;
+  TSynchroForm& SynchroForm = Displays.Synchro;
+  TCommentatorForm& CommentatorForm = Displays.Commentator;
+  TCommentatorFinalsForm& FinalsForm = Displays.Finals;
+  TNumberBoardForm& NumberBoardForm = Displays.NumberBoard;
+  TVideoForm& VideoForm = Displays.Video;
+  TSponsorForm& SponsorForm = Displays.Sponsor;
+  TCountDownForm& CountDownForm = Displays.CountDown;
   TSpyForm SpyForm;
   CountryTable Countries;
+  // Measures text for fitting and shortening; the windows put the real fonts' here.
+  const TextMetrics* Metrics = &fixedMetrics_;
 
   // --- shared run-time state ---
   SportMode ResMode = Diving;
@@ -72,6 +88,8 @@ class TMainForm : public QObject {
   FileAge LastFileAge = 0;
   int ScrollCounter = 0;
   bool ResultsPending = false;
+  // Until start-up has read the settings, layout requests do nothing.
+  bool StartupDone = false;
 
   MainFormHooks hooks;
 
@@ -84,6 +102,8 @@ class TMainForm : public QObject {
     v("CreateStandingstxt1", f.CreateStandingstxt1);
     v("Close", f.BtnClose);
     v("MainMemo", f.MainMemo);
+    v("OutputControl", f.OutputControl);
+    WindowPositions::visitControls(f.Positions, v);
   }
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
@@ -105,6 +125,10 @@ class TMainForm : public QObject {
   bool LoadStandings(const std::filesystem::path& file);
   // The layout refresh: forget the last age, then lay the windows out twice.
   void LayoutRefresh();
+  // Places and styles every display window from the output tabs' settings.
+  void ApplyLayout();
+  // Reports a message to the operator.
+  void Message(const std::string& text);
   // A processing run in progress (a tick inside it must not start another).
   bool Busy() const { return busy_; }
   // Runs a handler body; an error it raises is reported and the program goes on.
@@ -127,6 +151,7 @@ class TMainForm : public QObject {
   void MarkLoaded();
   static void Page(StringGrid& grid, bool rewriteTopRow);
 
+  FixedTextMetrics fixedMetrics_;
   std::filesystem::path workingFolder_;
   bool busy_ = false;
   std::pair<int, int> lastCursor_{-1, -1};

@@ -17,6 +17,7 @@ std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
     std::string error = SetByName(main, s);
     if (!error.empty()) return "--set " + s + ": " + error;
   }
+  main.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);
     main.hooks.afterProcessingRun = [&main, file] {

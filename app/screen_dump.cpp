@@ -18,28 +18,32 @@ QJsonArray Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
+QString K(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
 struct ToJson {
   QJsonObject& out;
 
-  void operator()(const char* name, const Label& c) const { text(name, c.text, c.visible); }
-  void operator()(const char* name, const Edit& c) const { text(name, c.text, c.visible); }
-  void operator()(const char* name, const Button& c) const { text(name, c.caption, c.visible); }
-  void operator()(const char* name, const Panel& c) const { out.insert(name, QJsonObject{{"visible", c.visible}}); }
-  void operator()(const char* name, const CheckBox& c) const {
-    out.insert(name, QJsonObject{{"checked", c.checked}, {"visible", c.visible}});
+  void operator()(std::string_view name, const Label& c) const { text(name, c.text, c.visible); }
+  void operator()(std::string_view name, const Edit& c) const { text(name, c.text, c.visible); }
+  void operator()(std::string_view name, const Button& c) const { text(name, c.caption, c.visible); }
+  void operator()(std::string_view name, const Panel& c) const { out.insert(K(name), QJsonObject{{"visible", c.visible}}); }
+  void operator()(std::string_view name, const CheckBox& c) const {
+    out.insert(K(name), QJsonObject{{"checked", c.checked}, {"visible", c.visible}});
   }
-  void operator()(const char* name, const TabControl& c) const {
-    out.insert(name, QJsonObject{{"index", c.index}, {"visible", c.visible}});
+  void operator()(std::string_view name, const TabControl& c) const {
+    out.insert(K(name), QJsonObject{{"index", c.index}, {"visible", c.visible}});
   }
-  void operator()(const char* name, const Memo& c) const { out.insert(name, QJsonObject{{"lines", Lines(c.lines)}}); }
-  void operator()(const char* name, const StringGrid& g) const {
+  void operator()(std::string_view name, const SpinEdit& c) const { text(name, std::to_string(c.value), c.visible); }
+  void operator()(std::string_view name, const Picture& c) const { out.insert(K(name), QJsonObject{{"visible", c.visible}}); }
+  void operator()(std::string_view name, const Memo& c) const { out.insert(K(name), QJsonObject{{"lines", Lines(c.lines)}}); }
+  void operator()(std::string_view name, const StringGrid& g) const {
     QJsonArray rows;
     for (int r = 0; r < g.rowCount(); ++r) rows.append(Lines(g.row(r)));
-    out.insert(name, QJsonObject{{"rowCount", g.rowCount()}, {"topRow", g.topRow}, {"tag", g.tag}, {"rows", rows}});
+    out.insert(K(name), QJsonObject{{"rowCount", g.rowCount()}, {"topRow", g.topRow}, {"tag", g.tag}, {"rows", rows}});
   }
 
-  void text(const char* name, const std::string& t, bool visible) const {
-    out.insert(name, QJsonObject{{"text", U(t)}, {"visible", visible}});
+  void text(std::string_view name, const std::string& t, bool visible) const {
+    out.insert(K(name), QJsonObject{{"text", U(t)}, {"visible", visible}});
   }
 };
 
@@ -58,7 +62,15 @@ QByteArray DumpScreens(const TMainForm& m) {
   root.insert("TScreenForm", FormJson(m.ScreenForm, m.ScreenForm.visible));
   root.insert("TSynchroForm", FormJson(m.SynchroForm, m.SynchroForm.visible));
   root.insert("TCommentatorForm", FormJson(m.CommentatorForm, m.CommentatorForm.visible));
+  root.insert("TCommentatorFinalsForm", FormJson(m.FinalsForm, m.FinalsForm.visible));
+  QJsonObject board = FormJson(m.NumberBoardForm, m.NumberBoardForm.visible);
+  QJsonArray lines;
+  for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.NumberBoardForm.Line(k)));
+  board.insert("lines", lines);
+  root.insert("TNumberBoardForm", board);
   if (m.VideoScreenAvailable) root.insert("TVideoForm", FormJson(m.VideoForm, m.VideoForm.visible));
+  root.insert("TSponsorForm", FormJson(m.SponsorForm, m.SponsorForm.visible));
+  root.insert("TCountDownForm", FormJson(m.CountDownForm, m.CountDownForm.visible));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <type_traits>
 
@@ -26,7 +28,7 @@ struct SetControl {
   std::string error;
 
   template <class Control>
-  void operator()(const char* controlName, Control& c) {
+  void operator()(std::string_view controlName, Control& c) {
     if (found || !cp1252::equalsIgnoreCase(controlName, name)) return;
     found = true;
     if constexpr (std::is_same_v<Control, Edit> || std::is_same_v<Control, Label>) {
@@ -34,6 +36,10 @@ struct SetControl {
     } else if constexpr (std::is_same_v<Control, CheckBox>) {
       if (!IsBoolText(value)) error = std::string(name) + ": expected 0, 1, True or False";
       else c.checked = IsTrue(value);
+    } else if constexpr (std::is_same_v<Control, SpinEdit>) {
+      int v = StrToIntDef(value, INT_MIN);
+      if (v == INT_MIN) error = std::string(name) + ": expected a number";
+      else c.value = std::clamp(v, c.minValue, c.maxValue);
     } else if constexpr (std::is_same_v<Control, TabControl>) {
       int index = StrToIntDef(value, -1);
       if (index < 0) error = std::string(name) + ": expected a tab index";
@@ -89,6 +95,7 @@ void StartUp(TMainForm& main) {
   ApplySetting(main, "DisplayFile", ini.readString("Settings", "DisplayFile", ""));
   main.Countries.Load(dir / "CountryNames.WLB");
   ApplySportMode(main);
+  main.StartupDone = true;
 }
 
 std::string SetByName(TMainForm& main, std::string_view assignment) {
