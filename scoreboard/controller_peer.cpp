@@ -1,0 +1,53 @@
+// A stand-in scoreboard controller: owns the bus name of a service, takes the
+// conversation's Execute calls on the topic's object and prints each command
+// on its own line. For tests and the demo.
+//
+//   scoreboard_controller_peer [SERVICE [TOPIC]]   (default SY_Scb_Manager OmegaScb)
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QObject>
+
+#include <cstdio>
+#include <iostream>
+
+#include "dde_link.h"
+
+class Conversation : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.tavolux.dde.Conversation")
+
+ public slots:
+  Q_NOREPLY void Execute(const QString& command) {
+    QByteArray line = command.toUtf8();
+    line += '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fflush(stdout);
+  }
+};
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  std::string service = args.size() > 0 ? args[0].toStdString() : "SY_Scb_Manager";
+  std::string topic = args.size() > 1 ? args[1].toStdString() : "OmegaScb";
+
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    std::cerr << "no session bus: " << bus.lastError().message().toStdString() << '\n';
+    return 1;
+  }
+  Conversation conversation;
+  if (!bus.registerObject(QString::fromStdString(DdeObjectPath(topic)), &conversation,
+                          QDBusConnection::ExportAllSlots)) {
+    std::cerr << "cannot register " << DdeObjectPath(topic) << '\n';
+    return 1;
+  }
+  if (!bus.registerService(QString::fromStdString(DdeBusName(service)))) {
+    std::cerr << "cannot own " << DdeBusName(service) << ": " << bus.lastError().message().toStdString() << '\n';
+    return 1;
+  }
+  return app.exec();
+}
+
+#include "controller_peer.moc"

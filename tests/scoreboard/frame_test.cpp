@@ -1,0 +1,98 @@
+// Frames, log lines and the port settings, without a port.
+#include <gtest/gtest.h>
+
+#include "app_test_util.h"
+#include "ini_file.h"
+#include "scoreboard_link.h"
+
+namespace {
+const std::string kHead = "\x01\x13\x41\x20\x02\x10";
+const std::string kHeadLog = "[SOH][DC3]A [STX][DLE]";
+}  // namespace
+
+TEST(ScbFrame, LineAndPositionFieldsAndTheText) {
+  struct Case {
+    int line, position;
+    std::string text, frame;
+  } cases[] = {
+      {3, 1, "ABC", kHead + "0301ABC" + std::string(29, ' ') + "\x04"},
+      {0, 1, "TITLE", kHead + "0001TITLE" + std::string(27, ' ') + "\x04"},
+      {11, 1, "", kHead + "1101" + std::string(32, ' ') + "\x04"},
+      {5, 1, std::string(32, 'x') + "CUT OFF!", kHead + "0501" + std::string(32, 'x') + "\x04"},
+      // Only position 1 pads; other positions go as given.
+      {2, 12, "AB", kHead + "0212AB\x04"},
+      // A zero byte would end the frame early.
+      {4, 1, std::string("A\0B", 3), kHead + "0401A B" + std::string(29, ' ') + "\x04"},
+  };
+  for (const auto& c : cases) {
+    std::string frame = BuildScbFrame(c.line, c.position, c.text);
+    EXPECT_EQ(frame, c.frame) << c.line;
+    if (c.position == 1) {
+      EXPECT_EQ(frame.size(), 43u);
+    }
+  }
+}
+
+TEST(ScbFrame, LogLineNamesControlBytesAndDropsCarriageReturns) {
+  EXPECT_EQ(NameControlChars(BuildScbFrame(3, 1, "ABC")), kHeadLog + "0301ABC" + std::string(29, ' ') + "[EOT]");
+  std::string named, expected;
+  for (int b : {0x01, 0x02, 0x04, 0x08, 0x0A, 0x0B, 0x0C, 0x10, 0x11, 0x12, 0x13, 0x14, 0x16, 0x17}) named += char(b);
+  EXPECT_EQ(NameControlChars(named),
+            "[SOH][STX][EOT][BS][LF][ERL][ERP][DLE][DC1][DC2][DC3][DC4][SYN][ETB]");
+  // Unnamed control bytes and 8-bit letters stay; CR goes.
+  std::string kept = "\x03\x05\x07\x09\x0E\x0F\x15\x18\x1F\xE9";
+  EXPECT_EQ(NameControlChars(kept + "\r" + "Z"), kept + "Z");
+}
+
+TEST(ScbFrame, PadToWidth) {
+  EXPECT_EQ(PadToWidth("ab", 4), "ab  ");
+  EXPECT_EQ(PadToWidth("abcdef", 4), "abcd");
+  EXPECT_EQ(PadToWidth("", 3), "   ");
+  EXPECT_EQ(PadToWidth("abc", 0), "");
+  EXPECT_EQ(PadToWidth("abc", -2), "");
+}
+
+TEST(SerialPortName, ComNamesMapToTerminalDevices) {
+  EXPECT_EQ(SerialDevicePath("COM1"), "/dev/ttyS0");
+  EXPECT_EQ(SerialDevicePath("com12"), "/dev/ttyS11");
+  EXPECT_EQ(SerialDevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(SerialDevicePath("/dev/pts/7"), "/dev/pts/7");
+  // Not "COM" and a number from 1: taken as a path.
+  for (const char* p : {"COM0", "COM", "COMX", "COM1x", "COM99999999999"}) EXPECT_EQ(SerialDevicePath(p), p);
+}
+
+class SerialSettingsTest : public WorkingFolderTest {};
+
+TEST_F(SerialSettingsTest, LoadKeepsDefaultsWhereTheFileIsSilent) {
+  SerialSettings s;
+  s.Load(IniFile(dir_ / "Scb.ini"), "ScbConnection");
+  EXPECT_EQ(s, SerialSettings{});
+  EXPECT_EQ(s.port, "COM1");
+  EXPECT_EQ(s.baudRate, "9600");
+  EXPECT_EQ(s.dataBits, "8");
+  EXPECT_EQ(s.stopBits, "1");
+  EXPECT_EQ(s.parity, "None");
+  EXPECT_EQ(s.flowControl, "None");
+
+  Write("Scb.ini", "[scbconnection]\r\nport=COM3\r\nBaudRate=19200\r\nParity=Even\r\n");
+  s.Load(IniFile(dir_ / "Scb.ini"), "ScbConnection");
+  EXPECT_EQ(s.port, "COM3");
+  EXPECT_EQ(s.baudRate, "19200");
+  EXPECT_EQ(s.parity, "Even");
+  EXPECT_EQ(s.dataBits, "8");
+}
+
+TEST_F(SerialSettingsTest, StoreWritesTheSixKeysAndLeavesTheRest) {
+  Write("Scb.ini", "; board in hall B\r\n[Other]\r\nA=1\r\n[ScbConnection]\r\nPort=COM2\r\n");
+  SerialSettings s;
+  s.port = "/dev/ttyUSB0";
+  s.flowControl = "Hardware";
+  IniFile ini(dir_ / "Scb.ini");
+  ASSERT_TRUE(s.Store(ini, "ScbConnection"));
+  EXPECT_EQ(Read(dir_ / "Scb.ini"),
+            "; board in hall B\r\n[Other]\r\nA=1\r\n[ScbConnection]\r\nPort=/dev/ttyUSB0\r\nBaudRate=9600\r\n"
+            "StopBits=1\r\nDataBits=8\r\nParity=None\r\nFlowControl=Hardware\r\n");
+  SerialSettings back;
+  back.Load(IniFile(dir_ / "Scb.ini"), "ScbConnection");
+  EXPECT_EQ(back, s);
+}

@@ -1,0 +1,192 @@
+// The serial link against a real pseudo-terminal: bytes as the board gets them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+#include "app_test_util.h"
+#include "ini_file.h"
+#include "pty_pair.h"
+#include "scoreboard_link.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kHead = "\x01\x13\x41\x20\x02\x10";
+const std::string kHeadLog = "[SOH][DC3]A [STX][DLE]";
+std::string Frame(const char* digits, const std::string& text32) { return kHead + digits + text32 + "\x04"; }
+std::string Blank() { return std::string(32, ' '); }
+}  // namespace
+
+class SerialLinkTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    ASSERT_TRUE(pty_.ok());
+    link_.emplace(spy_, controls_, port_, dir_ / "Scb.ini", dir_ / "ScbLog.txt",
+                  ScoreboardLinkHooks{[this](const std::string& m) { messages_.push_back(m); },
+                                      [this] { ++spyShown_; }, {}});
+    link_->LoadSettings();
+  }
+  bool Connect() { return link_->Connect(pty_.path()); }
+
+  PtyPair pty_;
+  TSpyForm spy_;
+  ScoreboardControls controls_;
+  TerminalSerialPort port_;
+  std::vector<std::string> messages_;
+  int spyShown_ = 0;
+  std::optional<ScoreboardLink> link_;
+};
+
+TEST_F(SerialLinkTest, FramesArriveByteForByteAndAreLogged) {
+  spy_.ScbSpy.lines = {"old line"};
+  ASSERT_TRUE(Connect()) << (messages_.empty() ? "" : messages_[0]);
+  EXPECT_TRUE(spy_.ScbSpy.lines.empty());
+  EXPECT_EQ(spyShown_, 1);
+  EXPECT_EQ(spy_.LogOptions.index, TSpyForm::ScbSpyTab);
+  EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Disconnect Scoreboard");
+
+  link_->SendScbLine(0, 1, "WOMEN`S 3 METRE");
+  link_->SendScbLine(11, 1, "");
+  link_->SendScbLine(7, 1, "1234567890123456789012345678901234567890");
+  link_->SendScbLine(9, 1, "A\rB\nC");
+  link_->SendScbLine(2, 1, "\xC9milie");
+
+  std::string expected = Frame("0001", "WOMEN`S 3 METRE" + std::string(17, ' ')) + Frame("1101", Blank()) +
+                         Frame("0701", "12345678901234567890123456789012") +
+                         Frame("0901", "A\rB\nC" + std::string(27, ' ')) +
+                         Frame("0201", "\xC9milie" + std::string(26, ' '));
+  EXPECT_EQ(pty_.Read(expected.size()), expected);
+  EXPECT_EQ(spy_.ScbSpy.lines,
+            (std::vector<std::string>{kHeadLog + "0001WOMEN`S 3 METRE" + std::string(17, ' ') + "[EOT]",
+                                      kHeadLog + "1101" + Blank() + "[EOT]",
+                                      kHeadLog + "070112345678901234567890123456789012[EOT]",
+                                      kHeadLog + "0901AB[LF]C" + std::string(27, ' ') + "[EOT]",
+                                      kHeadLog + "0201\xC9milie" + std::string(26, ' ') + "[EOT]"}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SerialLinkTest, DisconnectedSendsTouchNeitherPortNorLog) {
+  link_->SendScbLine(1, 1, "nobody");
+  link_->BlankScbLines();
+  EXPECT_TRUE(spy_.ScbSpy.lines.empty());
+  ASSERT_TRUE(Connect());
+  link_->SendScbLine(1, 1, "one");
+  link_->Disconnect();
+  EXPECT_EQ(pty_.Read(13 * 43).size(), 13u * 43);
+  std::size_t logged = spy_.ScbSpy.lines.size();
+  link_->SendScbLine(1, 1, "after");
+  EXPECT_EQ(spy_.ScbSpy.lines.size(), logged);
+  EXPECT_EQ(pty_.Read(1, std::chrono::milliseconds(100)), "");
+}
+
+TEST_F(SerialLinkTest, DisconnectBlanksTheTwelveLinesThenSavesTheLog) {
+  ASSERT_TRUE(Connect());
+  link_->SendScbLine(4, 1, "LAST");
+  link_->TurnScoreboardOn1Click();
+  EXPECT_FALSE(link_->Connected());
+  EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Connect Scoreboard");
+
+  std::string expected = Frame("0401", "LAST" + std::string(28, ' '));
+  for (const char* d : {"0001", "0101", "0201", "0301", "0401", "0501", "0601", "0701", "0801", "0901", "1001",
+                        "1101"})
+    expected += Frame(d, Blank());
+  EXPECT_EQ(pty_.Read(expected.size()), expected);
+
+  auto saved = textfile::readLines(dir_ / "ScbLog.txt");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), 13u);
+  EXPECT_EQ(saved->front(), kHeadLog + "0401LAST" + std::string(28, ' ') + "[EOT]");
+  EXPECT_EQ(saved->back(), kHeadLog + "1101" + Blank() + "[EOT]");
+  EXPECT_EQ(Read(dir_ / "ScbLog.txt").substr(0, 5), "[SOH]");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SerialLinkTest, ClearEmptiesTheBoardLinesAndSendsThem) {
+  std::array<Label, 12> board;
+  for (auto& l : board) l.text = "text";
+  link_->ClearScb([&](int k) -> Label& { return board[static_cast<std::size_t>(k)]; });
+  for (auto& l : board) EXPECT_EQ(l.text, "");  // even while disconnected
+  EXPECT_TRUE(spy_.ScbSpy.lines.empty());
+
+  ASSERT_TRUE(Connect());
+  link_->ClearScb([&](int k) -> Label& { return board[static_cast<std::size_t>(k)]; });
+  std::string got = pty_.Read(12 * 43);
+  ASSERT_EQ(got.size(), 12u * 43);
+  EXPECT_EQ(got.substr(0, 43), Frame("0001", Blank()));
+  EXPECT_EQ(got.substr(11 * 43), Frame("1101", Blank()));
+}
+
+TEST_F(SerialLinkTest, APortThatCannotOpenShowsWhyAndStaysDisconnected) {
+  Write("plain.txt", "not a port");
+  struct Case {
+    std::string port, reason;
+  } cases[] = {{(dir_ / "missing").string(), "No such file or directory"},
+               {(dir_ / "plain.txt").string(), "not a serial port"}};
+  for (const auto& c : cases) {
+    messages_.clear();
+    EXPECT_FALSE(link_->Connect(c.port));
+    EXPECT_FALSE(link_->Connected());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(c.reason), std::string::npos) << messages_[0];
+    EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Connect Scoreboard");
+  }
+  EXPECT_EQ(Read(dir_ / "plain.txt"), "not a port");
+  EXPECT_EQ(spyShown_, 0);
+}
+
+TEST_F(SerialLinkTest, AnUnsupportedSettingIsRefusedWithItsName) {
+  SerialSettings s = link_->Settings();
+  s.baudRate = "14400";
+  link_->SetSettings(s);
+  EXPECT_FALSE(Connect());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("baud rate \"14400\""), std::string::npos) << messages_[0];
+}
+
+TEST_F(SerialLinkTest, AWriteErrorDisconnectsWithOneMessage) {
+  ASSERT_TRUE(Connect());
+  pty_.CloseMaster();
+  link_->SendScbLine(0, 1, "lost");
+  EXPECT_FALSE(link_->Connected());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("write failed"), std::string::npos) << messages_[0];
+  EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Connect Scoreboard");
+  link_->BlankScbLines();  // the rest of a refresh goes nowhere, quietly
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(textfile::readLines(dir_ / "ScbLog.txt")->size(), 1u);
+}
+
+TEST_F(SerialLinkTest, AReaderThatStopsMakesAWriteTimeOut) {
+  TerminalSerialPort port(std::chrono::milliseconds(50));
+  SerialSettings s;
+  s.port = pty_.path();
+  ASSERT_TRUE(port.Open(s, nullptr));
+  std::string error;
+  const std::string frame = BuildScbFrame(1, 1, "fill");
+  int sent = 0;
+  while (sent < 100000 && port.Write(frame, &error)) ++sent;
+  EXPECT_LT(sent, 100000);
+  EXPECT_EQ(error, "write timed out");
+}
+
+TEST_F(SerialLinkTest, ShutdownDisconnectsThenStoresTheSettings) {
+  Write("Scb.ini", "[ScbConnection]\r\nPort=COM4\r\nBaudRate=4800\r\n");
+  link_->LoadSettings();
+  EXPECT_EQ(link_->Settings().port, "COM4");
+  ASSERT_TRUE(Connect());  // this run's port only
+  ASSERT_TRUE(link_->Shutdown());
+  EXPECT_FALSE(link_->Connected());
+  EXPECT_EQ(pty_.Read(12 * 43).size(), 12u * 43);
+  EXPECT_TRUE(fs::exists(dir_ / "ScbLog.txt"));
+  IniFile ini(dir_ / "Scb.ini");
+  EXPECT_EQ(ini.readString("ScbConnection", "Port", ""), "COM4");
+  EXPECT_EQ(ini.readString("ScbConnection", "BaudRate", ""), "4800");
+  EXPECT_EQ(ini.readString("ScbConnection", "FlowControl", ""), "None");
+}
+
+TEST_F(SerialLinkTest, HelpNamesTheProtocol) {
+  link_->Help2Click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"The scoreboard protocol is Swiss Timing Alpha"});
+}
