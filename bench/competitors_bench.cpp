@@ -1,0 +1,72 @@
+// Sorting a meet's competitor list and loading a large reference file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "competitors.h"
+#include "text_file.h"
+
+namespace {
+
+std::string RandomWord(std::mt19937& rng, int length) {
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  std::string s;
+  for (int i = 0; i < length; ++i) s += static_cast<char>(letter(rng));
+  return s;
+}
+
+StringGrid Competitors(int n) {
+  std::mt19937 rng(7);
+  StringGrid list;
+  InitCompetitorList(list);
+  list.setRowCount(n + 1);
+  for (int i = 0; i < n; ++i) {
+    std::string name = RandomWord(rng, 8) + "," + RandomWord(rng, 6);
+    if (i % 20 == 0) name += "/" + RandomWord(rng, 8) + "," + RandomWord(rng, 6);
+    list.setRow(i + 1, {name, RandomWord(rng, 3), "CLUB " + RandomWord(rng, 2), MakeAlias(name), "", "", "", "", "M"});
+  }
+  return list;
+}
+
+void BM_SortCompetitors(benchmark::State& state) {
+  const StringGrid original = Competitors(static_cast<int>(state.range(0)));
+  int order = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StringGrid list = original;
+    state.ResumeTiming();
+    SortCompetitors(list, order);
+    order = (order + 1) % 3;
+    benchmark::DoNotOptimize(list);
+  }
+}
+BENCHMARK(BM_SortCompetitors)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDiverFile(benchmark::State& state) {
+  std::mt19937 rng(11);
+  std::string bytes;
+  for (int i = 0; i < state.range(0); ++i) {
+    std::string line = RandomWord(rng, 12);
+    line.resize(25, ' ');
+    std::string first = RandomWord(rng, 7);
+    first.resize(15, ' ');
+    bytes += line + first + RandomWord(rng, 3) + "Club " + RandomWord(rng, 10) + "\r\n";
+  }
+  auto file = std::filesystem::temp_directory_path() / "tavolux_bench_Diver.txt";
+  textfile::writeAtomic(file, bytes);
+  StringGrid grid;
+  InitReferenceList(grid);
+  for (auto _ : state) {
+    LoadDiverFile(grid, file);
+    benchmark::DoNotOptimize(grid);
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadDiverFile)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
