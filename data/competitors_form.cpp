@@ -78,7 +78,8 @@ void TCompetitors::SearchEdit1KeyDown(Key key) {
 }
 
 bool TCompetitors::FormKeyPress(char key) {
-  if (key != ' ') return false;
+  // Without the reference list on screen, Space would add a row nobody chose.
+  if (key != ' ' || !ReferencePanel.visible) return false;
   CopyClick();
   return true;
 }

@@ -103,7 +103,8 @@ struct TCompetitors {
   void Show(SportMode sportMode, const Bounds& operatorWindow);
   void SearchEdit1Change(std::string text);
   void SearchEdit1KeyDown(Key key);
-  // Keys reach the window first: Space anywhere copies. True when used.
+  // Keys reach the window first: Space anywhere copies (while the reference
+  // list is shown). True when used.
   bool FormKeyPress(char key);
   void CopyClick();
   void AddClick();

@@ -208,8 +208,9 @@ bool CompetitorsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Space) {
-    Run([this] { form_.FormKeyPress(' '); });
-    return true;
+    bool used = form_.FormKeyPress(' ');
+    if (used) Refresh();
+    return used;
   }
   if (watched == search_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
     Run([this, key] { form_.SearchEdit1KeyDown(key->key() == Qt::Key_Up ? TCompetitors::KeyUp : TCompetitors::KeyDown); },

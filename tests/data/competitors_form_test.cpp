@@ -92,6 +92,12 @@ TEST_F(CompetitorWindowTest, CopyFillsThePlaceholderThenAddsSortedRows) {
   EXPECT_EQ(form.SearchEdit1.text, "");
   EXPECT_EQ(form.DiverList.rowCount(), 3);
   EXPECT_FALSE(form.FormKeyPress('x'));
+
+  // Where the reference list is hidden, Space is an ordinary key.
+  form.Show(Trampoline, {0, 0, 800, 600});
+  form.SearchEdit1Change("SMITH,J");
+  EXPECT_FALSE(form.FormKeyPress(' '));
+  EXPECT_EQ(form.DiverList.rowCount(), 3);
 }
 
 TEST_F(CompetitorWindowTest, CopyOfTheEmptyReferenceListAddsNothing) {
