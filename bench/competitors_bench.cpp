@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "competitors.h"
+#include "competitors_store.h"
 #include "text_file.h"
 
 namespace {
@@ -25,7 +26,10 @@ StringGrid Competitors(int n) {
   list.setRowCount(n + 1);
   for (int i = 0; i < n; ++i) {
     std::string name = RandomWord(rng, 8) + "," + RandomWord(rng, 6);
-    if (i % 20 == 0) name += "/" + RandomWord(rng, 8) + "," + RandomWord(rng, 6);
+    if (i % 20 == 0) {
+      name += '/';
+      name += RandomWord(rng, 8) + "," + RandomWord(rng, 6);
+    }
     list.setRow(i + 1, {name, RandomWord(rng, 3), "CLUB " + RandomWord(rng, 2), MakeAlias(name), "", "", "", "", "M"});
   }
   return list;
@@ -66,6 +70,23 @@ void BM_LoadDiverFile(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadDiverFile)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Start-up reads the saved list back from the settings file.
+void BM_LoadCompetitors(benchmark::State& state) {
+  TCompetitors saved;
+  saved.DiverList = Competitors(static_cast<int>(state.range(0)));
+  auto file = std::filesystem::temp_directory_path() / "tavolux_bench_Resolution.ini";
+  std::filesystem::remove(file);
+  SaveCompetitors(saved, file);
+  IniFile ini(file);
+  TCompetitors form;
+  for (auto _ : state) {
+    LoadCompetitors(form, ini);
+    benchmark::DoNotOptimize(form.DiverList);
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadCompetitors)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

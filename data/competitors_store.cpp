@@ -65,7 +65,12 @@ std::unordered_map<std::string, std::string> SectionValues(const std::vector<std
   return values;
 }
 
-std::string Key(int row, const char* ending) { return "Competitor" + std::to_string(row) + ending; }
+std::string Key(int row, const char* ending) {
+  std::string key = "Competitor";
+  key += std::to_string(row);
+  key += ending;
+  return key;
+}
 
 }  // namespace
 
@@ -87,9 +92,11 @@ void LoadCompetitors(TCompetitors& form, const IniFile& ini) {
     std::vector<std::string> row(CompetitorColumns);
     for (const auto& [ending, col] : kKeys) {
       const std::string* v = get(Key(n, ending));
-      row[static_cast<std::size_t>(col)] = v ? *v : "";
+      if (v)
+        row[static_cast<std::size_t>(col)] = *v;
+      else if (col == ColSex)
+        row[ColSex] = std::string(1, 'M');  // the read default
     }
-    if (!get(Key(n, "Sex"))) row[ColSex] = "M";
     row[ColAlias] = MakeAlias(row[ColName]);
     rows.push_back(std::move(row));
   }
