@@ -8,7 +8,20 @@
 namespace fs = std::filesystem;
 
 TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
-    : QObject(parent), workingFolder_(std::move(workingFolder)) {
+    : QObject(parent),
+      divingScreens_(Displays, Countries, Metrics, CompetitorNames,
+                     DivingScreenLinks{&ShowOfficial, &NextPageButton,
+                                       [this](int line, int pos, const std::string& text) {
+                                         if (hooks.sendScbLine) hooks.sendScbLine(line, pos, text);
+                                       },
+                                       [this] { EightSecondDelay.start(); },
+                                       [this] {
+                                         if (hooks.pumpMessages) hooks.pumpMessages();
+                                       },
+                                       [this](int command) {
+                                         if (hooks.remoteDisplay) hooks.remoteDisplay(command);
+                                       }}),
+      workingFolder_(std::move(workingFolder)) {
   DisplayFile.hint = DisplayFile2.hint = DisplayFile3.hint = "Display File";
   DisplayFile2.visible = DisplayFile3.visible = false;
   Label1.text = "Spectator Screen sample";
@@ -20,6 +33,9 @@ TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
   ResultsTimer.setInterval(1000);
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);
+  EightSecondDelay.setInterval(8000);
+  EightSecondDelay.setSingleShot(true);
+  connect(&EightSecondDelay, &QTimer::timeout, this, [this] { Guarded("EightSecondDelayTimer", [this] { EightSecondDelayTimer(); }); });
   connect(&ResultsTimer, &QTimer::timeout, this, [this] { Guarded("ResultsTimerTimer", [this] { ResultsTimerTimer(); }); });
   connect(&GreenTimer, &QTimer::timeout, this, [this] { GreenTimerTimer(); });
   connect(&CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
@@ -86,7 +102,7 @@ void TMainForm::ApplyLayout() {
   LayoutContext ctx;
   ctx.sport = ResMode;
   ctx.outputTab = OutputControl.index;
-  ctx.nationMode = CountryMode;
+  ctx.nationMode = UseCountryMode.checked;
   ctx.videoAvailable = VideoScreenAvailable;
   ctx.metrics = Metrics;
   ctx.message = [this](const std::string& text) { Message(text); };

@@ -15,14 +15,21 @@
 #include "country_table.h"
 #include "display_settings.h"
 #include "display_windows.h"
+#include "diving_screens.h"
+#include "diving_state.h"
 #include "file_age.h"
+#include "form_visit.h"
 #include "text_metrics.h"
 #include "text_ops.h"
 #include "window_layout.h"
 
 // Where the parts that later subsystems provide plug in. Unset hooks do nothing.
 struct MainFormHooks {
-  std::function<void()> divingPass;  // diving parse and screen fill
+  // The serial scoreboard and the scoreboard controller.
+  std::function<void(int line, int position, const std::string& text)> sendScbLine;
+  std::function<void(const std::string& command)> sendScbCommand;
+  // Writes a remote display command into the other copies' settings.
+  std::function<void(int command)> remoteDisplay;
   std::function<void()> synchroPanelReset;
   std::function<void()> synchroRefresh;
   std::function<void(int slot)> trampolineParse;
@@ -55,9 +62,17 @@ class TMainForm : public QObject {
   Edit DisplayFile, DisplayFile2, DisplayFile3;
   Label Label1;
   CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
+  CheckBox UseScoreboard{"Use QVN PYO Scoreboard  Interface"};
+  CheckBox BuildExcel{"Build Excel Template (TV) and QVN-Diving.xml"};
+  CheckBox UseCountryMode{"Show Nation not Club", true};
+  CheckBox FreezeScb{"&Freeze Scoreboard\r\n(wait for scores)"};
+  CheckBox ShowOfficial{"Results are &Official"};
+  TabControl SynchroTabs;  // number-board pages
+  Button NextPageButton{"&Next Page"};
+  std::array<Edit, 9> Judge;  // the Judges tab: each judge's nation
   Memo MainMemo;                 // the standings lines
   Button BtnClose;
-  QTimer ResultsTimer, GreenTimer, CursorTimer;
+  QTimer ResultsTimer, GreenTimer, CursorTimer, EightSecondDelay;
 
   TabControl OutputControl;  // the output tabs
   WindowPositions Positions;
@@ -82,12 +97,14 @@ class TMainForm : public QObject {
   SportMode ResMode = Diving;
   int Language = 0;
   bool FrenchNow = false;
-  bool CountryMode = true;
   bool VideoScreenAvailable = true;
   bool CanadianStyle = false;
   FileAge LastFileAge = 0;
   int ScrollCounter = 0;
   bool ResultsPending = false;
+  DivingState DivingData;
+  // Names of the competitor list ("LAST,FIRST"), for completing pair names.
+  std::vector<std::string> CompetitorNames;
   // Until start-up has read the settings, layout requests do nothing.
   bool StartupDone = false;
 
@@ -102,6 +119,14 @@ class TMainForm : public QObject {
     v("CreateStandingstxt1", f.CreateStandingstxt1);
     v("Close", f.BtnClose);
     v("MainMemo", f.MainMemo);
+    v("UseScoreboard", f.UseScoreboard);
+    v("BuildExcel", f.BuildExcel);
+    v("UseCountryMode", f.UseCountryMode);
+    v("FreezeScb", f.FreezeScb);
+    v("ShowOfficial", f.ShowOfficial);
+    v("SynchroTabs", f.SynchroTabs);
+    v("NextPageButton", f.NextPageButton);
+    visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);
   }
@@ -120,6 +145,14 @@ class TMainForm : public QObject {
   void FormActivate();
   void FormDeactivate();
   void ShowSpy1Click();
+  void BuildExcelClick();
+  void ShowOfficialChange();
+  void NextPageButtonClick();
+  void EightSecondDelayTimer();
+
+  // The diving parse and everything it fills, sends and writes.
+  void DivingParse();
+  void SendScbCommand(const std::string& command);
 
   // Reads the standings lines from a file; false (lines untouched) on failure.
   bool LoadStandings(const std::filesystem::path& file);
@@ -151,7 +184,10 @@ class TMainForm : public QObject {
   void MarkLoaded();
   static void Page(StringGrid& grid, bool rewriteTopRow);
 
+  DivingScreenOptions DivingOptions() const;
+
   FixedTextMetrics fixedMetrics_;
+  DivingScreens divingScreens_;
   std::filesystem::path workingFolder_;
   bool busy_ = false;
   std::pair<int, int> lastCursor_{-1, -1};

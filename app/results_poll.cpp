@@ -149,7 +149,7 @@ void TMainForm::ProcessingRun(int trigger) {
     switch (ResMode) {
       case Diving:
         if (hooks.synchroPanelReset) hooks.synchroPanelReset();
-        if (hooks.divingPass) hooks.divingPass();
+        DivingParse();
         break;
       case Synchro:
         ReorderSynchroLines();

@@ -64,7 +64,7 @@ bool ApplySetting(TMainForm& main, std::string_view key, std::string_view value)
     int language = StrToIntDef(value, 0);
     main.Language = language >= 0 && language <= 2 ? language : 0;
   } else if (is("CountryMode")) {
-    main.CountryMode = IsTrue(value);
+    main.UseCountryMode.checked = IsTrue(value);
   } else if (is("DisplayFile")) {
     main.DisplayFile.text = value.empty() ? DefaultDisplayFile(main) : std::string(value);
   } else if (is("DisplayFile2")) {

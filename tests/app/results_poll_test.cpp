@@ -206,7 +206,7 @@ TEST_F(ResultsPollTest, BadDisplayFilesNeverStopThePoll) {
 TEST_F(ResultsPollTest, ErrorsOfTheSportWorkAreReportedAndThePollGoesOn) {
   std::vector<std::string> reported;
   main_->hooks.reportError = [&](const std::string& e) { reported.push_back(e); };
-  main_->hooks.divingPass = [] { throw std::runtime_error("'7,5' is not a valid floating point value"); };
+  main_->hooks.synchroPanelReset = [] { throw std::runtime_error("'7,5' is not a valid floating point value"); };
   main_->DisplayFile.text = Write("Standing.txt", "x\r\n").string();
   Tick();
   EXPECT_EQ(reported, (std::vector<std::string>{"'7,5' is not a valid floating point value"}));
@@ -214,6 +214,7 @@ TEST_F(ResultsPollTest, ErrorsOfTheSportWorkAreReportedAndThePollGoesOn) {
   EXPECT_TRUE(main_->ResultsTimer.isActive());
 
   main_->ResMode = Synchro;  // the synchro parse's errors are swallowed
+  main_->hooks.synchroPanelReset = nullptr;
   main_->hooks.synchroRefresh = [] { throw std::runtime_error("bad synchro"); };
   main_->LastFileAge = 0;
   Tick();
@@ -274,7 +275,8 @@ TEST_F(ResultsPollTest, SynchroPutsTeamsStillToCompeteInStartOrder) {
 
 TEST_F(ResultsPollTest, ChoosingADisplayFile) {
   int layouts = 0;
-  main_->hooks.applyWindowLayout = [&] { ++layouts; };
+  main_->hooks.afterLayout = [&] { ++layouts; };
+  main_->StartupDone = true;
   main_->DisplayFile.text = (dir_ / "nope.txt").string();
   main_->DisplayFileChange(1);
   EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{(dir_ / "nope.txt").string(), "does not exist"}));

@@ -1,0 +1,34 @@
+#pragma once
+// Reading a diving standings file, and what the parse sends and writes from it.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diving_state.h"
+
+DivingState ParseDivingStandings(const std::vector<std::string>& lines);
+
+// The "Var_" lines for the scoreboard controller, "DONE" last.
+std::vector<std::string> DivingVarCommands(const DivingState& s);
+// "Var_PlacementCount=" and one "Placement<i>=" line per competitor line, in file order.
+std::vector<std::string> DivingPlacementCommands(const DivingState& s);
+
+// "Women`s 3 Metre Synchro"
+std::string EventTitleDisplay(const DivingState& s);
+// "WOMEN`S 3 METRE - FINAL", the first line of the text board
+std::string EventTitleBoard(const DivingState& s);
+
+// "J. SMITH" for the competitor-list entry "SMITH,JOHN".
+std::string ShortListName(std::string_view listName);
+// A pair "J. SMI / A. JONES" with each part completed from the competitor list.
+std::string PairNormalisedName(std::string_view name, const std::vector<std::string>& listNames);
+
+// The lines of QVN-Diving.xml (element values escaped for XML readers).
+std::vector<std::string> DivingXmlLines(const DivingState& s, const std::vector<std::string>& listNames,
+                                        const std::string& timeStamp);
+// Replaces the file whole; false when it could not be written.
+bool WriteDivingXml(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// "&", "<" and ">" as entities.
+std::string XmlEscape(std::string_view text);
