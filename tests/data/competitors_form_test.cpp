@@ -183,3 +183,16 @@ TEST_F(CompetitorWindowTest, OrderClickSortsAgain) {
   form.DOrderClick(OrderName);
   EXPECT_EQ(Names(form.DiverList), (std::vector<std::string>{"A,A", "B,B"}));
 }
+
+TEST(CompetitorForms, ListTheirControlsByName) {
+  std::vector<std::string> names;
+  auto collect = [&](std::string_view name, const auto&) { names.emplace_back(name); };
+  const TCompetitors form;
+  TCompetitors::visitControls(form, collect);
+  EXPECT_EQ(names, (std::vector<std::string>{"CompetitorPanel", "DiverList", "DOrder", "Copy", "Add", "Modify", "Delete",
+                                             "ClearAll", "Close", "ReferencePanel", "SearchEdit1", "Label1",
+                                             "FullDiverList"}));
+  names.clear();
+  DiverPage::visitControls(form.EditPage, collect);
+  EXPECT_EQ(names, (std::vector<std::string>{"DName", "DCountry", "DClub", "DTRA", "DDMT", "DTUM", "DSYN", "DSex"}));
+}
