@@ -77,8 +77,9 @@ DivingState ParseDivingStandings(const std::vector<std::string>& lines) {
   s.last = ReadDiver(LineAt(lines, 17));
   s.lastDive = ReadDive(LineAt(lines, 18), false);
   const std::string& l19 = LineAt(lines, 19);
-  for (int n = 1; n <= 11; ++n) s.marks[static_cast<std::size_t>(n - 1)] = Trim(Field(l19, 5 * n - 4, 5));
   s.marksRaw = Field(l19, 1, 54);
+  // Mark 11 would reach into the score's first column; the marks end at 54.
+  for (int n = 1; n <= 11; ++n) s.marks[static_cast<std::size_t>(n - 1)] = Trim(Field(s.marksRaw, 5 * n - 4, 5));
   s.score = Field(l19, 55, 7);
 
   int available = lines.size() > 20 ? static_cast<int>(lines.size()) - 20 : 0;
