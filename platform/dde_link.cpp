@@ -15,9 +15,14 @@ QString Q(std::string_view s) { return QString::fromStdString(cp1252::toUtf8(s))
 std::string DdeBusName(std::string_view service) { return "org.tavolux.dde." + std::string(service); }
 std::string DdeObjectPath(std::string_view topic) { return "/" + std::string(topic); }
 
-bool DBusDdeConversation::HasOwner(const QString& name, std::string* error) const {
-  if (!bus_.isConnected()) return SetError(error, "no session bus"), false;
-  QDBusConnectionInterface* iface = bus_.interface();
+QDBusConnection& DBusDdeConversation::Bus() {
+  if (!bus_) bus_ = QDBusConnection::sessionBus();
+  return *bus_;
+}
+
+bool DBusDdeConversation::HasOwner(const QString& name, std::string* error) {
+  if (!Bus().isConnected()) return SetError(error, "no session bus"), false;
+  QDBusConnectionInterface* iface = Bus().interface();
   if (!iface) return SetError(error, "no session bus"), false;
   QDBusReply<bool> reply = iface->isServiceRegistered(name);
   if (!reply.isValid()) return SetError(error, reply.error().message().toStdString()), false;
@@ -33,7 +38,7 @@ bool DBusDdeConversation::Open(std::string_view service, std::string_view topic,
   if (!HasOwner(name, error)) {
     // The controller may be installed for the bus to start on demand, as the
     // conversation's service application was.
-    if (!bus_.isConnected() || !bus_.interface()->startService(name).isValid()) return false;
+    if (!Bus().isConnected() || !Bus().interface()->startService(name).isValid()) return false;
     if (!HasOwner(name, error)) return false;
   }
   busName_ = name;
@@ -50,6 +55,6 @@ bool DBusDdeConversation::Execute(std::string_view command, std::string* error) 
   QDBusMessage call = QDBusMessage::createMethodCall(busName_, path_, QString::fromLatin1(kDdeInterface),
                                                      QStringLiteral("Execute"));
   call << Q(command);
-  if (!bus_.send(call)) return SetError(error, bus_.lastError().message().toStdString()), false;
+  if (!Bus().send(call)) return SetError(error, Bus().lastError().message().toStdString()), false;
   return true;
 }

@@ -5,6 +5,7 @@
 // without waiting for a reply.
 #include <QDBusConnection>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,9 @@ inline constexpr const char* kDdeInterface = "org.tavolux.dde.Conversation";
 
 class DBusDdeConversation final : public DdeConversation {
  public:
-  explicit DBusDdeConversation(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
+  // The session bus, reached only when a conversation is first opened.
+  DBusDdeConversation() = default;
+  explicit DBusDdeConversation(QDBusConnection bus) : bus_(std::move(bus)) {}
 
   bool Open(std::string_view service, std::string_view topic, std::string* error) override;
   // The command is single-byte text; it travels as UTF-8 and ends at a zero
@@ -34,8 +37,9 @@ class DBusDdeConversation final : public DdeConversation {
   bool IsOpen() const { return !busName_.isEmpty(); }
 
  private:
-  bool HasOwner(const QString& name, std::string* error) const;
+  QDBusConnection& Bus();
+  bool HasOwner(const QString& name, std::string* error);
 
-  QDBusConnection bus_;
+  std::optional<QDBusConnection> bus_;
   QString busName_, path_;
 };
