@@ -1,5 +1,6 @@
 #pragma once
-// The operator window's controls for the two scoreboard links.
+// The operator window's controls for the serial scoreboard. (The option
+// `UseScoreboard` of the controller link is the operator window's own check box.)
 #include "controls.h"
 
 struct ScoreboardControls {
@@ -9,8 +10,6 @@ struct ScoreboardControls {
   Button Help2{"Help"};
   // Number-board page controls on the "FINA Scoreboard" output page.
   Button ClearScb{"&Clear"};
-  // Shown in diving mode only; never saved, so every run starts unticked.
-  CheckBox UseScoreboard{"Use QVN PYO Scoreboard  Interface"};
 
   template <class F, class V>
   static void visitControls(F& f, V&& v) {
@@ -18,6 +17,5 @@ struct ScoreboardControls {
     v("TurnScoreboardOn1", f.TurnScoreboardOn1);
     v("Help2", f.Help2);
     v("ClearScb", f.ClearScb);
-    v("UseScoreboard", f.UseScoreboard);
   }
 };
