@@ -1,6 +1,7 @@
 // The diving pass of the operator window: parse, send, fill, write.
 #include <QDateTime>
 
+#include "competitors.h"
 #include "diving_parse.h"
 #include "main_form.h"
 
@@ -21,6 +22,11 @@ void TMainForm::SendScbCommand(const std::string& command) {
 }
 
 void TMainForm::DivingParse() {
+  CompetitorNames.clear();
+  for (int r = 1; r < Competitors.DiverList.rowCount(); ++r) {
+    const std::string& name = Competitors.DiverList.cell(ColName, r);
+    if (!name.empty() && name != NoneFound) CompetitorNames.push_back(name);
+  }
   DivingData = ParseDivingStandings(MainMemo.lines);
   const DivingState& s = DivingData;
   if (s.ignoredLines > 0)

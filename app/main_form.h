@@ -12,6 +12,7 @@
 
 #include "activity_log.h"
 #include "controls.h"
+#include "competitors_form.h"
 #include "country_table.h"
 #include "display_settings.h"
 #include "display_windows.h"
@@ -89,6 +90,7 @@ class TMainForm : public QObject {
   TSponsorForm& SponsorForm = Displays.Sponsor;
   TCountDownForm& CountDownForm = Displays.CountDown;
   TSpyForm SpyForm;
+  TCompetitors Competitors;
   CountryTable Countries;
   // Measures text for fitting and shortening; the windows put the real fonts' here.
   const TextMetrics* Metrics = &fixedMetrics_;
@@ -103,7 +105,8 @@ class TMainForm : public QObject {
   int ScrollCounter = 0;
   bool ResultsPending = false;
   DivingState DivingData;
-  // Names of the competitor list ("LAST,FIRST"), for completing pair names.
+  // Names of the competitor list ("LAST,FIRST"), for completing pair names;
+  // taken from the list at every pass.
   std::vector<std::string> CompetitorNames;
   // Until start-up has read the settings, layout requests do nothing.
   bool StartupDone = false;

@@ -48,5 +48,7 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
   main.ResultsTimer.start();
-  return app.exec();
+  int rc = app.exec();
+  ShutDown(main);
+  return rc;
 }

@@ -72,6 +72,7 @@ QByteArray DumpScreens(const TMainForm& m) {
   root.insert("TSponsorForm", FormJson(m.SponsorForm, m.SponsorForm.visible));
   root.insert("TCountDownForm", FormJson(m.CountDownForm, m.CountDownForm.visible));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
+  root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "competitors_store.h"
 #include "cp1252.h"
 #include "ini_file.h"
 #include "main_form.h"
@@ -81,6 +82,7 @@ void ApplySportMode(TMainForm& main) {
   bool tramp = main.ResMode == Trampoline;
   main.DisplayFile2.visible = tramp;
   main.DisplayFile3.visible = tramp;
+  main.Competitors.mode = main.ResMode;
 }
 
 void StartUp(TMainForm& main) {
@@ -94,7 +96,10 @@ void StartUp(TMainForm& main) {
   }
   ApplySetting(main, "DisplayFile", ini.readString("Settings", "DisplayFile", ""));
   main.Countries.Load(dir / "CountryNames.WLB");
+  main.Competitors.ReloadReferenceList(dir / "Diver.txt");
+  LoadCompetitors(main.Competitors, ini);
   ApplySportMode(main);
+  main.Competitors.RebuildKnownCompetitors();
   main.StartupDone = true;
 }
 
@@ -108,4 +113,10 @@ std::string SetByName(TMainForm& main, std::string_view assignment) {
   if (set.found) return set.error;
   if (ApplySetting(main, name, value)) return {};
   return "unknown control or setting: " + std::string(name);
+}
+
+void ShutDown(TMainForm& main) {
+  std::string error;
+  if (!SaveCompetitors(main.Competitors, main.WorkingFolder() / "Resolution.ini", &error))
+    main.Message("Could not save the competitor list: " + error);
 }

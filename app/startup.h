@@ -18,5 +18,8 @@ bool ApplySetting(TMainForm& main, std::string_view key, std::string_view value)
 // an error text, empty on success.
 std::string SetByName(TMainForm& main, std::string_view assignment);
 
+// Stores what the run changed in the settings file.
+void ShutDown(TMainForm& main);
+
 // Shows and hides the operator controls that depend on the sport.
 void ApplySportMode(TMainForm& main);

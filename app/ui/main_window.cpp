@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "competitors_window.h"
 #include "cp1252.h"
 #include "main_form.h"
 #include "spy_window.h"
@@ -73,6 +74,11 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
   connect(showSpy, &QAction::triggered, this, [this] {
     main_.bounds = {x(), y(), frameGeometry().width(), frameGeometry().height()};
     main_.ShowSpy1Click();
+  });
+
+  AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.ResMode; }, [this] {
+    main_.Competitors.RebuildKnownCompetitors();
+    emit main_.changed();
   });
 
   spy_ = new SpyWindow(main_);

@@ -8,6 +8,7 @@
 #include "main_form.h"
 #include "main_window.h"
 #include "program.h"
+#include "startup.h"
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
   QApplication app(argc, argv);
@@ -25,5 +26,7 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   };
   window.show();
   main.ResultsTimer.start();
-  return app.exec();
+  int rc = app.exec();
+  ShutDown(main);
+  return rc;
 }

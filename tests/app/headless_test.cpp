@@ -52,6 +52,9 @@ TEST_F(HeadlessTest, OnceCopiesTheStandingsAndDumpsTheScreens) {
   EXPECT_EQ(root["TScreenForm"].toObject()["LYettoDive"].toObject()["text"].toString(),
             " * - Yet to dive in current round");
   EXPECT_EQ(root["TSpyForm"].toObject()["MemoExtended"].toObject()["lines"].toArray().size(), 1);
+  EXPECT_EQ(root["TNumberBoardForm"].toObject()["lines"].toArray().size(), 12);
+  EXPECT_TRUE(root.contains("TCompetitors"));
+  EXPECT_TRUE(root.contains("TCommentatorFinalsForm"));
 }
 
 TEST_F(HeadlessTest, SettingsFileAndSetsApplyAsStartUpDoes) {
@@ -97,4 +100,6 @@ TEST_F(HeadlessTest, PollsUntilTerminated) {
   ASSERT_TRUE(p.waitForFinished(10000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
+  // The normal shutdown ran: the competitor list is stored.
+  EXPECT_NE(Read(dir_ / "Resolution.ini").find("[Competitors]\r\nCount="), std::string::npos);
 }

@@ -53,7 +53,8 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   main.SpyForm.AddUploadStatus("Connection established");
   QAction* showSpy = nullptr;
   for (QAction* menu : window.menuBar()->actions())
-    for (QAction* a : menu->menu()->actions())
+    if (menu->menu())
+      for (QAction* a : menu->menu()->actions())
       if (a->text() == "Show Spy") showSpy = a;
   ASSERT_NE(showSpy, nullptr);
   EXPECT_EQ(showSpy->shortcut(), QKeySequence(Qt::Key_F12));
