@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,6 +162,13 @@ bool TerminalSerialPort::Open(const SerialSettings& settings, std::string* error
   std::string path = SerialDevicePath(settings.port);
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return SetError(error, path + ": " + SystemError(errno)), false;
+  // Two writers on one board would mix their frames.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    return SetError(error, path + ": " + (err == EWOULDBLOCK ? std::string("the port is busy") : SystemError(err))),
+           false;
+  }
   termios t{};
   if (::tcgetattr(fd, &t) != 0) {
     int err = errno;

@@ -136,6 +136,18 @@ TEST_F(SerialLinkTest, APortThatCannotOpenShowsWhyAndStaysDisconnected) {
   EXPECT_EQ(spyShown_, 0);
 }
 
+TEST_F(SerialLinkTest, APortAnotherLinkHoldsIsBusy) {
+  TerminalSerialPort other;
+  SerialSettings s;
+  s.port = pty_.path();
+  ASSERT_TRUE(other.Open(s, nullptr));
+  EXPECT_FALSE(Connect());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("busy"), std::string::npos) << messages_[0];
+  other.Close();
+  EXPECT_TRUE(Connect());
+}
+
 TEST_F(SerialLinkTest, AnUnsupportedSettingIsRefusedWithItsName) {
   SerialSettings s = link_->Settings();
   s.baudRate = "14400";
