@@ -13,7 +13,7 @@ DivingScreenOptions TMainForm::DivingOptions() const {
   o.page = SynchroTabs.index;
   o.videoAvailable = VideoScreenAvailable;
   o.workingFolder = workingFolder_;
-  for (std::size_t i = 0; i < Judge.size(); ++i) o.judgeNations[i] = Judge[i].text;
+  for (std::size_t i = 0; i < o.judgeNations.size(); ++i) o.judgeNations[i] = Judge[i].text;
   return o;
 }
 

@@ -70,7 +70,8 @@ class TMainForm : public QObject {
   CheckBox ShowOfficial{"Results are &Official"};
   TabControl SynchroTabs;  // number-board pages
   Button NextPageButton{"&Next Page"};
-  std::array<Edit, 9> Judge;  // the Judges tab: each judge's nation
+  CheckBox ManualJudges{"Manual"};
+  std::array<Edit, 11> Judge;  // the Judges tab: each judge's nation
   Memo MainMemo;                 // the standings lines
   Button BtnClose;
   QTimer ResultsTimer, GreenTimer, CursorTimer, EightSecondDelay;
@@ -100,6 +101,7 @@ class TMainForm : public QObject {
   int Language = 0;
   bool FrenchNow = false;
   bool VideoScreenAvailable = true;
+  int SponsorMode = 1;
   bool CanadianStyle = false;
   FileAge LastFileAge = 0;
   int ScrollCounter = 0;
@@ -129,6 +131,7 @@ class TMainForm : public QObject {
     v("ShowOfficial", f.ShowOfficial);
     v("SynchroTabs", f.SynchroTabs);
     v("NextPageButton", f.NextPageButton);
+    v("ManualJudges", f.ManualJudges);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

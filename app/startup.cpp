@@ -9,6 +9,7 @@
 #include "cp1252.h"
 #include "ini_file.h"
 #include "main_form.h"
+#include "settings_store.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,9 @@ bool ApplySetting(TMainForm& main, std::string_view key, std::string_view value)
     main.DisplayFile2.text = std::string(value);
   } else if (is("DisplayFile3")) {
     main.DisplayFile3.text = std::string(value);
+  } else if (is("Lastpage")) {
+    int tab = StrToIntDef(value, 0);
+    main.OutputControl.index = tab >= 0 && tab <= 7 ? tab : 0;
   } else {
     return false;
   }
@@ -91,13 +95,11 @@ void StartUp(TMainForm& main) {
   for (const char* folder : {"Results Blank", "Results", "Log"}) fs::create_directory(dir / folder, ec);
 
   IniFile ini(dir / "Resolution.ini");
-  for (const char* key : {"ResMode", "Output", "Language", "CountryMode", "DisplayFile2", "DisplayFile3"}) {
-    if (ini.valueExists("Settings", key)) ApplySetting(main, key, ini.readString("Settings", key, ""));
-  }
-  ApplySetting(main, "DisplayFile", ini.readString("Settings", "DisplayFile", ""));
+  ReadSettings(main, ini);
   main.Countries.Load(dir / "CountryNames.WLB");
   main.Competitors.ReloadReferenceList(dir / "Diver.txt");
   LoadCompetitors(main.Competitors, ini);
+  for (int k = 0; k < TNumberBoardForm::kLines; ++k) main.NumberBoardForm.SetLine(k, "");
   ApplySportMode(main);
   main.Competitors.RebuildKnownCompetitors();
   main.StartupDone = true;
@@ -116,7 +118,7 @@ std::string SetByName(TMainForm& main, std::string_view assignment) {
 }
 
 void ShutDown(TMainForm& main) {
+  main.ResultsTimer.stop();
   std::string error;
-  if (!SaveCompetitors(main.Competitors, main.WorkingFolder() / "Resolution.ini", &error))
-    main.Message("Could not save the competitor list: " + error);
+  if (!WriteSettings(main, &error)) main.Message("Could not save the settings; the previous file is kept.\r" + error);
 }

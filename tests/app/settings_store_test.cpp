@@ -1,0 +1,153 @@
+#include "settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app_test_util.h"
+#include "ini_file.h"
+#include "main_form.h"
+#include "startup.h"
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public WorkingFolderTest {
+ protected:
+  std::vector<std::string> Lines() { return textfile::splitLines(Read(dir_ / "Resolution.ini")); }
+  static std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == line) return i;
+    return std::string::npos;
+  }
+};
+
+TEST_F(SettingsStoreTest, MissingFileGivesDefaultsAndTheWriterOrder) {
+  TMainForm main(dir_);
+  StartUp(main);
+  EXPECT_EQ(main.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Styles.spectatorFont.size, 18);
+  EXPECT_TRUE(main.Styles.spectatorFont.bold);
+  EXPECT_EQ(main.DisplayFile.text, (dir_ / "Standing.txt").string());
+  EXPECT_TRUE(main.UseCountryMode.checked);
+  EXPECT_EQ(main.Judge[10].text, "CAN");
+
+  ASSERT_TRUE(WriteSettings(main, nullptr));
+  std::vector<std::string> lines = Lines();
+  std::vector<std::string> order = {"[Sponsor]",    "SponsorMode=1", "Update=0",     "[Heading]",
+                                    "Line4=Quorvane (QVN) Inc.",      "[Settings]",  "MainLeft=20",
+                                    "SLeft=801",    "CWidth=800",    "VideoLeft=0",  "CountHeight=600",
+                                    "BColor=8454143", "FName=Arial", "Output=False", "Sync=\\\\192.168.1.100\\c",
+                                    "ResMode=0",    "FBold=1",       "SponsorFile2=", "Language=0",
+                                    "CountryMode=True", "ShowLiveAB=0", "[Web]",      "Host=",
+                                    "[Promo]",      "Line1=",        "[Competitors]", "[Phase]",
+                                    "Current=",     "[Judges]",      "Manual=0",     "JD11=CAN",
+                                    "[Synchro]",    "Line1=Options | Edit | Event Title", "Label4=Judges Scores",
+                                    "AutoResults=False"};
+  std::size_t at = 0;
+  for (const std::string& line : order) {
+    std::size_t i = IndexOf(lines, line);
+    ASSERT_NE(i, std::string::npos) << line;
+    EXPECT_GE(i, at) << line << " out of order";
+    at = i;
+  }
+}
+
+TEST_F(SettingsStoreTest, RoundTripKeepsValuesAndDropsRunTimeSections) {
+  Write("Resolution.ini",
+        "[Settings]\r\nSLeft=1920\r\nCWidth=300\r\nFName=Verdana\r\nFBold=0\r\nFColor=65280\r\nResMode=1\r\n"
+        "Output=True\r\nLanguage=2\r\nLastpage=7\r\nCountryMode=False\r\nSponsorFile2=x.bmp\r\nTimeZone=2\r\n"
+        "[Sponsor]\r\nSponsorMode=4\r\nUpdateSponsor=3\r\n[General]\r\nMessage=hello\r\n"
+        "[Sponsors]\r\nCount=2\r\n[Judges]\r\nManual=1\r\nJD3=FRA\r\n[Heading]\r\nLine1=Worlds\r\n");
+  TMainForm main(dir_);
+  StartUp(main);
+  EXPECT_EQ(main.Positions.SLeft.value, 1920);
+  EXPECT_EQ(main.Positions.CWidth.value, 800);  // always 800 x 600
+  EXPECT_FALSE(main.Styles.spectatorFont.bold);
+  EXPECT_EQ(main.ResMode, Synchro);
+  EXPECT_TRUE(main.CreateStandingstxt1.checked);
+  EXPECT_EQ(main.Language, 2);
+  EXPECT_EQ(main.OutputControl.index, 7);
+  EXPECT_FALSE(main.UseCountryMode.checked);
+  EXPECT_TRUE(main.Judge[2].enabled);
+  EXPECT_EQ(main.Judge[2].text, "FRA");
+
+  // An event status written during the run survives the rewrite.
+  IniFile(dir_ / "Resolution.ini").writeString("Phase", "F3af", "p");
+  main.Styles.spectatorFont.italic = true;  // bold plus italic is not "bold"
+  main.Styles.spectatorFont.bold = true;
+  ASSERT_TRUE(WriteSettings(main, nullptr));
+  IniFile ini(dir_ / "Resolution.ini");
+  EXPECT_EQ(ini.readString("Settings", "SLeft", ""), "1920");
+  EXPECT_EQ(ini.readString("Settings", "CWidth", ""), "800");
+  EXPECT_EQ(ini.readString("Settings", "FName", ""), "Verdana");
+  EXPECT_EQ(ini.readString("Settings", "FBold", ""), "0");
+  EXPECT_EQ(ini.readString("Settings", "FColor", ""), "65280");
+  EXPECT_EQ(ini.readString("Settings", "SponsorFile2", "?"), "");
+  EXPECT_EQ(ini.readString("Settings", "TimeZone", ""), "2");
+  EXPECT_EQ(ini.readString("Sponsor", "SponsorMode", ""), "1");  // forced at start-up
+  EXPECT_EQ(ini.readString("Sponsor", "Update", ""), "7");
+  EXPECT_FALSE(ini.valueExists("Sponsor", "UpdateSponsor"));
+  EXPECT_FALSE(ini.sectionExists("General"));
+  EXPECT_FALSE(ini.sectionExists("Sponsors"));
+  EXPECT_EQ(ini.readString("Phase", "F3af", ""), "p");
+  EXPECT_EQ(ini.readString("Heading", "Line1", ""), "Worlds");
+  EXPECT_EQ(ini.readString("Judges", "JD3", ""), "FRA");
+}
+
+TEST_F(SettingsStoreTest, BadValuesFallBackToDefaults) {
+  Write("Resolution.ini",
+        "[Settings]\r\nSLeft=abc\r\nFSize=-4\r\nBColor=99999999999\r\nFColor=-16777201\r\nResMode=7\r\n"
+        "Language=9\r\nLastpage=x\r\nSWidth=999999\r\n");
+  TMainForm main(dir_);
+  StartUp(main);
+  EXPECT_EQ(main.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Positions.SWidth.value, main.Positions.SWidth.maxValue);
+  EXPECT_EQ(main.Styles.spectatorFont.size, 18);
+  EXPECT_EQ(main.Styles.spectatorColor, kLightYellow);
+  EXPECT_EQ(main.Styles.spectatorFont.color, 255);
+  EXPECT_EQ(main.ResMode, Diving);
+  EXPECT_EQ(main.Language, 0);
+  EXPECT_EQ(main.OutputControl.index, 0);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
+  Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
+  TMainForm main(dir_);
+  StartUp(main);
+  main.Positions.SLeft.value = 6;
+  ::chmod(dir_.c_str(), 0555);  // nothing new can be made in the folder
+  std::string error;
+  bool saved = WriteSettings(main, &error);
+  ::chmod(dir_.c_str(), 0755);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.empty());
+  }
+  if (!saved) EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+
+  // A folder where the file should be: the rewrite fails, the program goes on.
+  fs::remove(dir_ / "Resolution.ini");
+  fs::create_directory(dir_ / "Resolution.ini");
+  EXPECT_FALSE(WriteSettings(main, &error));
+  EXPECT_TRUE(fs::is_directory(dir_ / "Resolution.ini"));
+}
+
+TEST_F(SettingsStoreTest, RestoreDefaultsActsOnTheActiveTab) {
+  TMainForm main(dir_);
+  StartUp(main);
+  main.Positions.SLeft.value = 5;
+  main.Positions.CLeft.value = 7;
+  main.Styles.spectatorColor = 0;
+  main.OutputControl.index = CommentatorTab;
+  RestoreDefaults(main);
+  EXPECT_EQ(main.Positions.CLeft.value, 0);
+  EXPECT_EQ(main.Styles.commentatorColor, clWhite);
+  EXPECT_EQ(main.Positions.SLeft.value, 5);
+  main.OutputControl.index = NumberBoardTab;
+  RestoreDefaults(main);
+  EXPECT_EQ(main.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Styles.spectatorFont.size, 48);
+  main.OutputControl.index = CountdownTab;
+  main.Positions.SLeft.value = 3;
+  RestoreDefaults(main);
+  EXPECT_EQ(main.Positions.SLeft.value, 3);
+}
