@@ -68,6 +68,12 @@ struct CheckBox {
 struct TabControl {
   int index = 0;
   bool visible = true;
+  std::vector<std::string> captions;
+  std::vector<bool> tabVisible;  // empty: every tab shown
+
+  bool TabShown(int i) const {
+    return i >= 0 && (tabVisible.empty() || (static_cast<std::size_t>(i) < tabVisible.size() && tabVisible[static_cast<std::size_t>(i)]));
+  }
 };
 
 struct Edit {

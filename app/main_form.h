@@ -35,6 +35,10 @@ struct MainFormHooks {
   std::function<void()> synchroRefresh;
   std::function<void(int slot)> trampolineParse;
   std::function<void()> trampolinePanelReset;
+  std::function<void()> divingPanelReset;
+  std::function<void()> loadSponsorPicture;
+  std::function<void()> startCountdownClock;
+  std::function<void()> stopCountdownClock;
   std::function<void(int kind, int trigger)> buildWebResults;
   std::function<void(int slot)> trampolineDoubleClickPublish;
   // Runs after the display windows were laid out (the windows redraw).
@@ -71,6 +75,9 @@ class TMainForm : public QObject {
   TabControl SynchroTabs;  // number-board pages
   Button NextPageButton{"&Next Page"};
   CheckBox ManualJudges{"Manual"};
+  CheckBox SportDiving{"Diving", true}, SportSynchro{"Synchro"}, SportTrampoline{"Trampoline"};
+  CheckBox UseFlash{"Use Flash Applet"};
+  CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
   std::array<Edit, 11> Judge;  // the Judges tab: each judge's nation
   Memo MainMemo;                 // the standings lines
   Button BtnClose;
@@ -132,6 +139,11 @@ class TMainForm : public QObject {
     v("SynchroTabs", f.SynchroTabs);
     v("NextPageButton", f.NextPageButton);
     v("ManualJudges", f.ManualJudges);
+    v("Diving", f.SportDiving);
+    v("Synchro", f.SportSynchro);
+    v("Trampoline", f.SportTrampoline);
+    v("UseFlash", f.UseFlash);
+    v("AutoSwitchTramp", f.AutoSwitchTramp);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -10,6 +10,7 @@
 #include "ini_file.h"
 #include "main_form.h"
 #include "settings_store.h"
+#include "sport_modes.h"
 
 namespace fs = std::filesystem;
 
@@ -82,12 +83,7 @@ bool ApplySetting(TMainForm& main, std::string_view key, std::string_view value)
   return true;
 }
 
-void ApplySportMode(TMainForm& main) {
-  bool tramp = main.ResMode == Trampoline;
-  main.DisplayFile2.visible = tramp;
-  main.DisplayFile3.visible = tramp;
-  main.Competitors.mode = main.ResMode;
-}
+void ApplySportMode(TMainForm& main) { SportSwitch(main, main.ResMode); }
 
 void StartUp(TMainForm& main) {
   const fs::path& dir = main.WorkingFolder();
@@ -100,8 +96,11 @@ void StartUp(TMainForm& main) {
   main.Competitors.ReloadReferenceList(dir / "Diver.txt");
   LoadCompetitors(main.Competitors, ini);
   for (int k = 0; k < TNumberBoardForm::kLines; ++k) main.NumberBoardForm.SetLine(k, "");
-  ApplySportMode(main);
   main.Competitors.RebuildKnownCompetitors();
+  int tab = main.OutputControl.index;
+  SportSwitch(main, main.ResMode);
+  if (main.OutputControl.TabShown(tab)) main.OutputControl.index = tab;
+  OutputControlChange(main);
   main.StartupDone = true;
 }
 

@@ -469,8 +469,9 @@ void DivingScreens::Score(const DivingState& s, const DivingScreenOptions& o) {
     SetLine(7, "");
     SetLine(8, "--------CURRENT RANKING---------");
     // The rows around the last diver's rank; a line with no such row keeps its text.
-    int lastRank = StrToIntDef(s.last.currentRank, std::numeric_limits<int>::min());
-    for (int i = 0; i < 3; ++i) {
+    int lastRank = StrToIntDef(s.last.currentRank, 0);
+    // Without a rank (no score yet) there is no neighbourhood to show.
+    for (int i = 0; i < 3 && lastRank > 0; ++i) {
       int wanted = lastRank - 1 + i;
       int found = -1;
       for (int r = 1; r < d.rowCount(); ++r)
