@@ -6,6 +6,18 @@
 
 #include "main_form.h"
 
+void ApplyBackgroundPictureNow(TMainForm& main) {
+  LayoutContext ctx;
+  ctx.sport = main.ResMode;
+  ctx.outputTab = main.OutputControl.index;
+  ctx.nationMode = main.UseCountryMode.checked;
+  ctx.videoAvailable = main.VideoScreenAvailable;
+  ctx.metrics = main.Metrics;
+  ctx.message = [&main](const std::string& text) { main.Message(text); };
+  ctx.loadPicture = main.hooks.loadPicture;
+  ApplyBackgroundPicture(main.Displays, main.Styles, ctx);
+}
+
 DisplayWindowSet::DisplayWindowSet(TMainForm& main, QWidget* operatorWindow)
     : main_(main), operator_(operatorWindow) {
   screen_ = std::make_unique<ScreenWindow>(main, sources);

@@ -15,6 +15,10 @@ class QKeyEvent;
 class QWidget;
 class TMainForm;
 
+// Loads the stored background picture into the windows that take one (or
+// removes it), telling the operator when it cannot be loaded.
+void ApplyBackgroundPictureNow(TMainForm& main);
+
 class DisplayWindowSet : public QObject {
   Q_OBJECT
  public:

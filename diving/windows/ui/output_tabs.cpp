@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "display_window_set.h"
 #include "main_form.h"
 #include "qt_text_metrics.h"
 #include "window_layout.h"
@@ -215,15 +216,7 @@ void OutputTabsWidget::EditBackgroundImage() {
   } else if (dialogs_->AskYesNo("Clear the image?")) {
     s.backgroundImage.clear();
   }
-  LayoutContext ctx;
-  ctx.sport = main_.ResMode;
-  ctx.outputTab = main_.OutputControl.index;
-  ctx.nationMode = main_.UseCountryMode.checked;
-  ctx.videoAvailable = main_.VideoScreenAvailable;
-  ctx.metrics = main_.Metrics;
-  ctx.message = [this](const std::string& text) { main_.Message(text); };
-  ctx.loadPicture = main_.hooks.loadPicture;
-  ApplyBackgroundPicture(main_.Displays, s, ctx);
+  ApplyBackgroundPictureNow(main_);
   Done();
 }
 
@@ -239,7 +232,13 @@ void OutputTabsWidget::Refresh() {
     home->layout()->addWidget(numberBoardSetup_);
     numberBoardSetup_->show();
   }
-  numberBoardImage_->setVisible(main_.ResMode == Synchro);
+  // What the sport shows of these tabs.
+  const bool diving = main_.ResMode == Diving;
+  for (int tab : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) setTabVisible(tab, diving);
   setTabText(ScoreboardTab, QString::fromLatin1(main_.ResMode == Trampoline ? "FIG Scoreboard" : "FINA Scoreboard"));
+  numberBoardImage_->setVisible(main_.ResMode == Synchro);
+  numberBoardSetup_->setTitle(QString::fromLatin1(diving                         ? "Screen Size"
+                                                  : main_.ResMode == Synchro ? "Screen Size (12x32)"
+                                                                             : "Screen Size (10x32)"));
   refreshing_ = false;
 }

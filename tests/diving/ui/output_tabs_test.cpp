@@ -70,6 +70,21 @@ TEST_F(OutputTabsTest, TabsAndTheirEdits) {
   WindowPositions::visitControls(main_->Positions, [&](const char* name, SpinEdit&) { spins += tabs_->Spin(name) ? 1 : 0; });
   EXPECT_EQ(spins, 22);
   EXPECT_EQ(tabs_->Spin("SLeft")->value(), 801);
+  EXPECT_TRUE(tabs_->Button("NumberBoardBackgroundImage")->isHidden());  // diving: no picture on the board
+
+  // Synchro and trampoline have no commentator, finals, number board or judges tab.
+  for (SportMode sport : {Synchro, Trampoline}) {
+    main_->ResMode = sport;
+    emit main_->changed();
+    for (int tab : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) EXPECT_FALSE(tabs_->isTabVisible(tab));
+    EXPECT_TRUE(tabs_->isTabVisible(CountdownTab));
+  }
+  EXPECT_EQ(tabs_->tabText(ScoreboardTab), "FIG Scoreboard");
+  main_->ResMode = Synchro;
+  emit main_->changed();
+  EXPECT_EQ(tabs_->tabText(ScoreboardTab), "FINA Scoreboard");
+  tabs_->setCurrentIndex(ScoreboardTab);
+  EXPECT_TRUE(tabs_->Button("NumberBoardBackgroundImage")->isVisibleTo(tabs_.get()));
 }
 
 TEST_F(OutputTabsTest, PositionEditMovesItsWindow) {
