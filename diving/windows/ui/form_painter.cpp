@@ -1,5 +1,7 @@
 #include "form_painter.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,8 +14,11 @@
 QRect ToQRect(const Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
 
 const QImage& PictureCache::Image(const std::string& path) {
-  if (!loaded_ || path != path_) {
+  // A picture replaced under the same name is read again.
+  QDateTime modified = path.empty() ? QDateTime() : QFileInfo(FromCp1252(path)).lastModified();
+  if (!loaded_ || path != path_ || modified != modified_) {
     path_ = path;
+    modified_ = modified;
     loaded_ = true;
     image_ = path.empty() ? QImage() : QImage(FromCp1252(path));
     stretched_ = QPixmap();

@@ -2,6 +2,7 @@
 // Painting of the forms' building blocks, shared by every display window:
 // panels with their pictures, labels and boxes, and one routine for every
 // kind of results grid.
+#include <QDateTime>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -19,7 +20,7 @@ class TMainForm;
 
 QRect ToQRect(const Bounds& b);
 
-// A picture file read once and kept until its path changes; stretched copies
+// A picture file read once and kept until its path or its file changes; stretched copies
 // are kept per size, so a repaint does not scale a large bitmap again.
 class PictureCache {
  public:
@@ -29,6 +30,7 @@ class PictureCache {
 
  private:
   std::string path_;
+  QDateTime modified_;
   bool loaded_ = false;
   QImage image_;
   QPixmap stretched_;

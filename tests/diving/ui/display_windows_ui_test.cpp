@@ -298,6 +298,12 @@ TEST_F(DisplayWindowsFixture, SponsorCentresItsPictureOrSaysFileNotFound) {
   EXPECT_TRUE(Near(shot.pixelColor(400, 300), QColor(0, 0, 255), 0));
   EXPECT_TRUE(Near(shot.pixelColor(299, 300), kWhite, 0));
   EXPECT_TRUE(Near(shot.pixelColor(301, 251), QColor(0, 0, 255), 0));
+
+  // The next sponsor's picture under the same name is read again.
+  Bitmap("sponsor.bmp", QColor(255, 0, 0), QSize(200, 100));
+  Stamp(f.SponsorImage.file, 5000);
+  emit main_->changed();
+  EXPECT_TRUE(Near(Shot(set_->Sponsor(), "sponsor_next").pixelColor(400, 300), QColor(255, 0, 0), 0));
 }
 
 TEST_F(DisplayWindowsFixture, CountdownDigitsInItsFontAndColour) {
