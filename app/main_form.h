@@ -39,6 +39,10 @@ struct MainFormHooks {
   std::function<void()> loadSponsorPicture;
   std::function<void()> startCountdownClock;
   std::function<void()> stopCountdownClock;
+  // The scoreboard-controller option was ticked or unticked.
+  std::function<void()> useScoreboardChange;
+  // False keeps the operator window open (web posting still on).
+  std::function<bool()> canClose;
   std::function<void(int kind, int trigger)> buildWebResults;
   std::function<void(int slot)> trampolineDoubleClickPublish;
   // Runs after the display windows were laid out (the windows redraw).
@@ -63,7 +67,7 @@ class TMainForm : public QObject {
   explicit TMainForm(std::filesystem::path workingFolder, QObject* parent = nullptr);
 
   // --- controls of the operator window ---
-  Bounds bounds{20, 20, 760, 560};
+  Bounds bounds{20, 20, 800, 656};
   Edit DisplayFile, DisplayFile2, DisplayFile3;
   Label Label1;
   CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
@@ -77,6 +81,7 @@ class TMainForm : public QObject {
   CheckBox ManualJudges{"Manual"};
   CheckBox SportDiving{"Diving", true}, SportSynchro{"Synchro"}, SportTrampoline{"Trampoline"};
   CheckBox UseFlash{"Use Flash Applet"};
+  CheckBox MastersMode{"Masters Mode"};
   CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
   std::array<Edit, 11> Judge;  // the Judges tab: each judge's nation
   Memo MainMemo;                 // the standings lines
@@ -143,6 +148,7 @@ class TMainForm : public QObject {
     v("Synchro", f.SportSynchro);
     v("Trampoline", f.SportTrampoline);
     v("UseFlash", f.UseFlash);
+    v("Masters_Mode", f.MastersMode);
     v("AutoSwitchTramp", f.AutoSwitchTramp);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);

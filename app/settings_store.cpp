@@ -65,6 +65,8 @@ void ReadSettings(TMainForm& m, const IniFile& ini) {
   st.commentatorFont.name = ini.readString(S, "CFName", "Arial");
   st.commentatorFont.size = ReadSize(ini, "CFSize", 16);
   m.CreateStandingstxt1.checked = TrueText(ini.readString(S, "Output", "False"));
+  m.MastersMode.checked = ini.readString(S, "Masters", "0") == "1";
+  m.UseFlash.checked = TrueText(ini.readString(S, "Flash", "False"));
   st.backgroundImage = ini.readString(S, "BackgroundImage", "");
   int mode = ini.readInteger(S, "ResMode", 0);
   m.ResMode = mode == 1 ? Synchro : mode == 2 ? Trampoline : Diving;
@@ -159,8 +161,8 @@ IniWriter BuildSettings(const TMainForm& m, const IniFile& current) {
   w.value("CFSize", st.commentatorFont.size);
   keep(S, "OutputMode", "1");
   w.value("Output", TrueFalse(m.CreateStandingstxt1.checked));
-  keep(S, "Masters", "0");
-  keep(S, "Flash", "False");
+  w.value("Masters", m.MastersMode.checked ? "1" : "0");
+  w.value("Flash", TrueFalse(m.UseFlash.checked));
   keep(S, "WebCounter", "1");
   keep(S, "TimeZone", "-4");
   keep(S, "Sync", kSyncDefault);

@@ -2,11 +2,17 @@
 // Draws the operator window and turns the operator's input into handler calls.
 #include <QMainWindow>
 
+#include <array>
+
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabBar;
+class OutputTabsWidget;
 class SpyWindow;
 class TMainForm;
 
@@ -16,14 +22,20 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(TMainForm& main, QWidget* parent = nullptr);
   ~MainWindow() override;
   void Refresh();
+  OutputTabsWidget* OutputTabs() const { return outputTabs_; }
 
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLineEdit* SlotEdit(int slot) const { return edits_[slot - 1]; }
+  void BuildMenus();
+  void BuildJudgesPage();
+  void BuildBoardPages();
+  QCheckBox* Check(const char* caption, std::function<void(bool)> toggled);
 
   TMainForm& main_;
   QFormLayout* form_;
@@ -31,7 +43,21 @@ class MainWindow : public QMainWindow {
   QPushButton* browse_[3];
   QLabel* label1_;
   QPushButton* close_;
+  OutputTabsWidget* outputTabs_;
+  QCheckBox* useScoreboard_;
+  QCheckBox* buildExcel_;
+  QCheckBox* freeze_;
+  QCheckBox* showOfficial_;
+  QCheckBox* manualJudges_;
+  std::array<QComboBox*, 11> judges_{};
+  QTabBar* pageTabs_;
+  QPushButton* nextPage_;
   QAction* autoCreate_;
+  QAction* sports_[3];
+  QAction* languages_[3];
+  QAction* nationMode_;
+  QAction* flash_;
   SpyWindow* spy_;
   bool cursorHidden_ = false;
+  bool refreshing_ = false;
 };

@@ -6,6 +6,7 @@
 #include "form_visit.h"
 
 struct TCommentatorForm {
+  static constexpr Color kGridColor = 10216405;
   bool visible = false;
   Bounds bounds{0, 0, 800, 600};
   Panel PanelTop, PanelTopLower, PanelMain, PanelBottom, PanelBottomLower;
@@ -33,7 +34,7 @@ struct TCommentatorForm {
     UploadStatus.bounds = {0, 0, 16, 16};
     TestLabel.visible = false;
     FontSizeGrid.visible = false;
-    ResGrid.color = 10216405;
+    ResGrid.color = kGridColor;
     ResGrid.gridLineWidth = 1;
   }
 

@@ -25,8 +25,12 @@ struct TCommentatorFinalsForm {
     GridPointsNeeded.setRow(0, {" # ", "Points", "Score"});
     for (int r = 1; r <= 6; ++r) GridPointsNeeded.setCell(0, r, " #" + std::to_string(r));
     ResGrid.defaultRowHeight = 30;
-    for (std::size_t i = 0; i < LScores.size(); ++i)
-      LScores[i].color = i < 3 ? rgb(255, 255, 192) : i < 6 ? rgb(192, 255, 255) : rgb(255, 192, 203);
+    for (std::size_t i = 0; i < LScores.size(); ++i) LScores[i].color = MarkColor(i);
+  }
+
+  // Judges 1-3 light yellow, 4-6 light cyan, 7-11 light pink.
+  static constexpr Color MarkColor(std::size_t i) {
+    return i < 3 ? rgb(255, 255, 192) : i < 6 ? rgb(192, 255, 255) : rgb(255, 192, 203);
   }
 
   template <class F, class V>

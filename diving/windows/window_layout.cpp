@@ -171,6 +171,9 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   }
   StyleForm(w.Commentator, styles.commentatorColor, styles.commentatorFont);
   StyleForm(w.Finals, styles.commentatorColor, styles.commentatorFont);
+  // The commentator grid and the finals mark boxes keep their own colours.
+  w.Commentator.ResGrid.color = TCommentatorForm::kGridColor;
+  for (std::size_t i = 0; i < w.Finals.LScores.size(); ++i) w.Finals.LScores[i].color = TCommentatorFinalsForm::MarkColor(i);
   TNumberBoardForm& nb = w.NumberBoard;
   nb.SynchroBackground.color = styles.numberBoardColor;
   for (Label* l : {&nb.LDiver, &nb.LDive, &nb.LHeight}) l->color = styles.numberBoardColor;

@@ -20,8 +20,9 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   MainWindow window(main);
   window.show();
 
-  auto edits = window.findChildren<QLineEdit*>();
-  ASSERT_EQ(edits.size(), 3);
+  QList<QLineEdit*> edits = {window.findChild<QLineEdit*>("DisplayFile"), window.findChild<QLineEdit*>("DisplayFile2")};
+  ASSERT_NE(edits[0], nullptr);
+  ASSERT_NE(edits[1], nullptr);
   EXPECT_FALSE(edits[1]->isVisibleTo(&window));  // slots 2 and 3 only in trampoline
   main.ResMode = Trampoline;
   main.DisplayFile2.visible = true;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "cp1252.h"
 #include "display_window_set.h"
 #include "main_form.h"
 #include "qt_text_metrics.h"
@@ -232,10 +233,14 @@ void OutputTabsWidget::Refresh() {
     home->layout()->addWidget(numberBoardSetup_);
     numberBoardSetup_->show();
   }
-  // What the sport shows of these tabs.
+  // What the sport shows of these tabs, as the sport switch set it.
   const bool diving = main_.ResMode == Diving;
-  for (int tab : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) setTabVisible(tab, diving);
-  setTabText(ScoreboardTab, QString::fromLatin1(main_.ResMode == Trampoline ? "FIG Scoreboard" : "FINA Scoreboard"));
+  const TabControl& tabs = main_.OutputControl;
+  for (int tab = 0; tab < count(); ++tab) {
+    setTabVisible(tab, tabs.TabShown(tab));
+    if (static_cast<std::size_t>(tab) < tabs.captions.size())
+      setTabText(tab, QString::fromStdString(cp1252::toUtf8(tabs.captions[static_cast<std::size_t>(tab)])));
+  }
   numberBoardImage_->setVisible(main_.ResMode == Synchro);
   numberBoardSetup_->setTitle(QString::fromLatin1(diving                         ? "Screen Size"
                                                   : main_.ResMode == Synchro ? "Screen Size (12x32)"
