@@ -107,7 +107,7 @@ TEST_F(Layout, SynchroColumnsByEventKindAndNationMode) {
 }
 
 TEST_F(Layout, BackgroundPictureThatWillNotLoadIsReportedAndForgotten) {
-  std::string file = std::string(TAVOLUX_FIXTURES) + "/../diving/window_layout_test.cpp";  // exists, not a picture
+  std::string file = std::string(TAVOLUX_FIXTURES) + "/not-a-picture.bmp";
   styles.backgroundImage = file;
   ctx.loadPicture = [](const std::string&) { return false; };
   ApplyBackgroundPicture(w, styles, ctx);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "output_tabs.h"
+#include "sport_modes.h"
 #include "ui_test_util.h"
 
 namespace {
@@ -74,14 +75,12 @@ TEST_F(OutputTabsTest, TabsAndTheirEdits) {
 
   // Synchro and trampoline have no commentator, finals, number board or judges tab.
   for (SportMode sport : {Synchro, Trampoline}) {
-    main_->ResMode = sport;
-    emit main_->changed();
+    SportSwitch(*main_, sport);
     for (int tab : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) EXPECT_FALSE(tabs_->isTabVisible(tab));
     EXPECT_TRUE(tabs_->isTabVisible(CountdownTab));
   }
   EXPECT_EQ(tabs_->tabText(ScoreboardTab), "FIG Scoreboard");
-  main_->ResMode = Synchro;
-  emit main_->changed();
+  SportSwitch(*main_, Synchro);
   EXPECT_EQ(tabs_->tabText(ScoreboardTab), "FINA Scoreboard");
   tabs_->setCurrentIndex(ScoreboardTab);
   EXPECT_TRUE(tabs_->Button("NumberBoardBackgroundImage")->isVisibleTo(tabs_.get()));
