@@ -114,6 +114,8 @@ class TMainForm : public QObject {
   bool FrenchNow = false;
   bool VideoScreenAvailable = true;
   int SponsorMode = 1;
+  // The countdown target (the Countdown tab's hour and minute).
+  int CountHour = 0, CountMinute = 0;
   bool CanadianStyle = false;
   FileAge LastFileAge = 0;
   int ScrollCounter = 0;

@@ -138,8 +138,8 @@ IniWriter BuildSettings(const TMainForm& m, const IniFile& current) {
   w.value("CountTop", p.CountTop.value);
   w.value("CountWidth", p.CountWidth.value);
   w.value("CountHeight", p.CountHeight.value);
-  keep(S, "CountHour", "");
-  keep(S, "CountMinute", "");
+  w.value("CountHour", m.CountHour);
+  w.value("CountMinute", m.CountMinute);
 
   const DisplayStyles& st = m.Styles;
   w.value("BColor", st.spectatorColor);

@@ -1,5 +1,7 @@
 #include "sport_modes.h"
 
+#include <QTime>
+
 #include <cctype>
 
 #include "main_form.h"
@@ -60,6 +62,9 @@ void SportSwitch(TMainForm& m, int mode) {
 void OutputControlChange(TMainForm& m) {
   DisplayWindows& w = m.Displays;
   const bool diving = m.ResMode == Diving, synchro = m.ResMode == Synchro;
+  QTime now = QTime::currentTime();
+  m.CountHour = now.hour();
+  m.CountMinute = now.minute();
   if (m.hooks.stopCountdownClock) m.hooks.stopCountdownClock();
   switch (m.OutputControl.index) {
     case SpectatorTab:

@@ -3,10 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "app_test_util.h"
 
@@ -102,4 +104,57 @@ TEST_F(HeadlessTest, PollsUntilTerminated) {
   EXPECT_EQ(p.exitCode(), 0);
   // The normal shutdown ran: the competitor list is stored.
   EXPECT_NE(Read(dir_ / "Resolution.ini").find("[Competitors]\r\nCount="), std::string::npos);
+}
+
+namespace {
+// Runs the program without windows until it has polled once, then stops it
+// as a service manager would.
+int RunAndTerminate(const QString& dir, QString* err = nullptr) {
+  QProcess p;
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", {"--headless", "--working-dir", dir});
+  if (!p.waitForStarted()) return -1;
+  QThread::msleep(1500);
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  p.waitForFinished(10000);
+  if (err) *err = QString::fromUtf8(p.readAllStandardError());
+  return p.exitCode();
+}
+}  // namespace
+
+TEST_F(HeadlessTest, EmptyFolderShutdownWritesTheDefaultSettingsFile) {
+  ASSERT_EQ(RunAndTerminate(Dir()), 0);
+  std::string written = Read(dir_ / "Resolution.ini");
+  std::string expected = Read(fs::path(TAVOLUX_FIXTURES) / "settings" / "empty-folder.ini");
+  // The countdown target is the time of the last tab switch.
+  QRegularExpression hour("CountHour=(\\d+)\\r\\nCountMinute=(\\d+)\\r\\n");
+  auto m = hour.match(QString::fromStdString(written));
+  ASSERT_TRUE(m.hasMatch());
+  QString e = QString::fromStdString(expected)
+                  .replace("@WORKDIR@", Dir())
+                  .replace("@HOUR@", m.captured(1))
+                  .replace("@MINUTE@", m.captured(2));
+  EXPECT_EQ(written, e.toStdString());
+
+  // The next start reads it all back and writes the same file again.
+  ASSERT_EQ(RunAndTerminate(Dir()), 0);
+  std::string again = Read(dir_ / "Resolution.ini");
+  EXPECT_EQ(again.substr(0, again.find("CountHour")), written.substr(0, written.find("CountHour")));
+  EXPECT_EQ(again.substr(again.find("BColor")), written.substr(written.find("BColor")));
+}
+
+TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
+  QString err;
+  if (::geteuid() == 0) {
+    fs::create_directory(dir_ / "Resolution.ini");  // root writes anything else
+    EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);
+    EXPECT_TRUE(fs::is_directory(dir_ / "Resolution.ini"));
+  } else {
+    Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
+    ::chmod((dir_ / "Resolution.ini").c_str(), 0444);
+    ::chmod(dir_.c_str(), 0555);
+    EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+  }
+  EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
 }
