@@ -41,6 +41,11 @@ struct MainFormHooks {
   std::function<void()> stopCountdownClock;
   // The scoreboard-controller option was ticked or unticked.
   std::function<void()> useScoreboardChange;
+  // Start-up steps of parts that plug in later; false means the part failed.
+  std::function<bool()> createVideoWindow;
+  std::function<bool()> bindDeviceLibrary;
+  std::function<void()> startSponsorTimer;
+  std::function<void()> importTimetable;
   // False keeps the operator window open (web posting still on).
   std::function<bool()> canClose;
   std::function<void(int kind, int trigger)> buildWebResults;

@@ -86,12 +86,19 @@ bool ApplySetting(TMainForm& main, std::string_view key, std::string_view value)
 void ApplySportMode(TMainForm& main) { SportSwitch(main, main.ResMode); }
 
 void StartUp(TMainForm& main) {
+  if (main.hooks.createVideoWindow && !main.hooks.createVideoWindow()) {
+    main.Message("Could not load video screen\rInstall the latest Windows Media Player");
+    main.VideoScreenAvailable = false;
+  }
+  if (main.hooks.bindDeviceLibrary && !main.hooks.bindDeviceLibrary())
+    main.Message("Could not load the VX320 Sports Timer.");
   const fs::path& dir = main.WorkingFolder();
   std::error_code ec;
   for (const char* folder : {"Results Blank", "Results", "Log"}) fs::create_directory(dir / folder, ec);
 
   IniFile ini(dir / "Resolution.ini");
   ReadSettings(main, ini);
+  if (main.hooks.importTimetable) main.hooks.importTimetable();
   main.Countries.Load(dir / "CountryNames.WLB");
   main.Competitors.ReloadReferenceList(dir / "Diver.txt");
   LoadCompetitors(main.Competitors, ini);
@@ -102,6 +109,7 @@ void StartUp(TMainForm& main) {
   if (main.OutputControl.TabShown(tab)) main.OutputControl.index = tab;
   OutputControlChange(main);
   main.StartupDone = true;
+  if (main.hooks.startSponsorTimer) main.hooks.startSponsorTimer();
 }
 
 std::string SetByName(TMainForm& main, std::string_view assignment) {

@@ -151,3 +151,18 @@ TEST_F(SettingsStoreTest, RestoreDefaultsActsOnTheActiveTab) {
   RestoreDefaults(main);
   EXPECT_EQ(main.Positions.SLeft.value, 3);
 }
+
+TEST_F(SettingsStoreTest, PartsThatFailAtStartUpAreReportedAndTheRestGoesOn) {
+  TMainForm main(dir_);
+  std::vector<std::string> told;
+  main.hooks.showMessage = [&](const std::string& m) { told.push_back(m); };
+  main.hooks.createVideoWindow = [] { return false; };
+  main.hooks.bindDeviceLibrary = [] { return false; };
+  StartUp(main);
+  EXPECT_EQ(told, (std::vector<std::string>{"Could not load video screen\rInstall the latest Windows Media Player",
+                                            "Could not load the VX320 Sports Timer."}));
+  EXPECT_FALSE(main.VideoScreenAvailable);
+  EXPECT_TRUE(main.StartupDone);
+  ASSERT_TRUE(WriteSettings(main, nullptr));
+  EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Settings", "VideoLeft"));
+}
