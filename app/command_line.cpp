@@ -1,7 +1,8 @@
 #include "command_line.h"
 
 const char* const kUsage =
-    "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n";
+    "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
+    "               [--scoreboard-port PATH]\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
@@ -23,6 +24,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.workingDir)) return std::nullopt;
     } else if (a == "--dump-screens") {
       if (!value(cl.dumpScreens)) return std::nullopt;
+    } else if (a == "--scoreboard-port") {
+      if (!value(cl.scoreboardPort)) return std::nullopt;
     } else if (a == "--set") {
       std::string s;
       if (!value(s)) return std::nullopt;

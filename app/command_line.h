@@ -10,6 +10,7 @@ struct CommandLine {
   bool once = false;
   std::vector<std::string> sets;
   std::string dumpScreens;
+  std::string scoreboardPort;
 };
 
 // Nothing, with the reason in *error, when the arguments do not parse.

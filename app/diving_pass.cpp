@@ -17,9 +17,7 @@ DivingScreenOptions TMainForm::DivingOptions() const {
   return o;
 }
 
-void TMainForm::SendScbCommand(const std::string& command) {
-  if (UseScoreboard.checked && hooks.sendScbCommand) hooks.sendScbCommand(command);
-}
+void TMainForm::SendScbCommand(const std::string& command) { ScbController.SendScbCommand(command); }
 
 void TMainForm::DivingParse() {
   CompetitorNames.clear();

@@ -12,7 +12,7 @@ TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
       divingScreens_(Displays, Countries, Metrics, CompetitorNames,
                      DivingScreenLinks{&ShowOfficial, &NextPageButton,
                                        [this](int line, int pos, const std::string& text) {
-                                         if (hooks.sendScbLine) hooks.sendScbLine(line, pos, text);
+                                         ScbLink.SendScbLine(line, pos, text);
                                        },
                                        [this] { EightSecondDelay.start(); },
                                        [this] {
@@ -21,6 +21,19 @@ TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
                                        [this](int command) {
                                          if (hooks.remoteDisplay) hooks.remoteDisplay(command);
                                        }}),
+      ScbLink(SpyForm, ScbControls, serialPort_, workingFolder / "Scb.ini", workingFolder / "ScbLog.txt",
+              ScoreboardLinkHooks{[this](const std::string& text) { Message(text); },
+                                  [this] {
+                                    ShowSpy1Click();
+                                    SpyForm.LogOptions.index = TSpyForm::ScbSpyTab;
+                                  },
+                                  [this] { emit changed(); }}),
+      ScbController(UseScoreboard, dde_,
+                    ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
+                                              [this] {
+                                                LastFileAge = 0;
+                                                Label1.text = "Last Created: Never";
+                                              }}),
       workingFolder_(std::move(workingFolder)) {
   DisplayFile.hint = DisplayFile2.hint = DisplayFile3.hint = "Display File";
   DisplayFile2.visible = DisplayFile3.visible = false;

@@ -14,6 +14,11 @@
 #include "controls.h"
 #include "competitors_form.h"
 #include "country_table.h"
+#include "dde_link.h"
+#include "scoreboard_controller.h"
+#include "scoreboard_controls.h"
+#include "scoreboard_link.h"
+#include "serial_port.h"
 #include "display_settings.h"
 #include "display_windows.h"
 #include "diving_screens.h"
@@ -26,9 +31,6 @@
 
 // Where the parts that later subsystems provide plug in. Unset hooks do nothing.
 struct MainFormHooks {
-  // The serial scoreboard and the scoreboard controller.
-  std::function<void(int line, int position, const std::string& text)> sendScbLine;
-  std::function<void(const std::string& command)> sendScbCommand;
   // Writes a remote display command into the other copies' settings.
   std::function<void(int command)> remoteDisplay;
   std::function<void()> synchroPanelReset;
@@ -39,8 +41,6 @@ struct MainFormHooks {
   std::function<void()> loadSponsorPicture;
   std::function<void()> startCountdownClock;
   std::function<void()> stopCountdownClock;
-  // The scoreboard-controller option was ticked or unticked.
-  std::function<void()> useScoreboardChange;
   // Start-up steps of parts that plug in later; false means the part failed.
   std::function<bool()> createVideoWindow;
   std::function<bool()> bindDeviceLibrary;
@@ -109,6 +109,7 @@ class TMainForm : public QObject {
   TCountDownForm& CountDownForm = Displays.CountDown;
   TSpyForm SpyForm;
   TCompetitors Competitors;
+  ScoreboardControls ScbControls;
   CountryTable Countries;
   // Measures text for fitting and shortening; the windows put the real fonts' here.
   const TextMetrics* Metrics = &fixedMetrics_;
@@ -160,6 +161,7 @@ class TMainForm : public QObject {
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);
+    ScoreboardControls::visitControls(f.ScbControls, v);
   }
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
@@ -218,7 +220,16 @@ class TMainForm : public QObject {
   DivingScreenOptions DivingOptions() const;
 
   FixedTextMetrics fixedMetrics_;
+  TerminalSerialPort serialPort_;
+  DBusDdeConversation dde_;
   DivingScreens divingScreens_;
+
+ public:
+  // The serial scoreboard and the scoreboard controller.
+  ScoreboardLink ScbLink;
+  ScoreboardController ScbController;
+
+ private:
   std::filesystem::path workingFolder_;
   bool busy_ = false;
   std::pair<int, int> lastCursor_{-1, -1};

@@ -95,6 +95,7 @@ void StartUp(TMainForm& main) {
   const fs::path& dir = main.WorkingFolder();
   std::error_code ec;
   for (const char* folder : {"Results Blank", "Results", "Log"}) fs::create_directory(dir / folder, ec);
+  main.ScbLink.LoadSettings();
 
   IniFile ini(dir / "Resolution.ini");
   ReadSettings(main, ini);
@@ -128,4 +129,5 @@ void ShutDown(TMainForm& main) {
   main.ResultsTimer.stop();
   std::string error;
   if (!WriteSettings(main, &error)) main.Message("Could not save the settings; the previous file is kept.\r" + error);
+  if (!main.ScbLink.Shutdown(&error)) main.Message("Could not save the scoreboard port settings.\r" + error);
 }

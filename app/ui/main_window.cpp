@@ -24,6 +24,7 @@
 #include "cp1252.h"
 #include "main_form.h"
 #include "output_tabs.h"
+#include "scoreboard_menu.h"
 #include "settings_store.h"
 #include "spy_window.h"
 #include "sport_modes.h"
@@ -74,8 +75,8 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
   auto* options = new QHBoxLayout;
   useScoreboard_ = Check(main_.UseScoreboard.caption.c_str(), [this](bool on) {
     main_.UseScoreboard.checked = on;
-    if (main_.hooks.useScoreboardChange) main_.hooks.useScoreboardChange();
-    else main_.LastFileAge = 0;
+    main_.ScbController.UseScoreboardClick();
+    emit main_.changed();
   });
   buildExcel_ = Check(main_.BuildExcel.caption.c_str(), [this](bool) { main_.BuildExcelClick(); });
   options->addWidget(useScoreboard_);
@@ -192,6 +193,7 @@ void MainWindow::BuildMenus() {
     main_.ShowSpy1Click();
   });
 
+  AddScoreboardMenu(menuBar(), main_.ScbLink, main_.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.ResMode; }, [this] {
     main_.Competitors.RebuildKnownCompetitors();
     emit main_.changed();
@@ -249,8 +251,14 @@ void MainWindow::BuildBoardPages() {
     main_.ShowOfficial.checked = on;
     main_.ShowOfficialChange();
   });
+  auto* clear = new QPushButton(Caption(main_.ScbControls.ClearScb.caption));
+  connect(clear, &QPushButton::clicked, this, [this] {
+    main_.ScbLink.ClearScb([this](int k) -> Label& { return main_.NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
+    emit main_.changed();
+  });
   auto* row = new QHBoxLayout;
   row->addWidget(nextPage_);
+  row->addWidget(clear);
   row->addWidget(freeze_);
   row->addWidget(showOfficial_);
   row->addStretch();
