@@ -17,6 +17,8 @@ std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
     std::string error = SetByName(main, s);
     if (!error.empty()) return "--set " + s + ": " + error;
   }
+  // A ticked controller option opens its link as if the operator had ticked it.
+  if (main.UseScoreboard.checked) main.ScbController.UseScoreboardClick();
   if (!cl.scoreboardPort.empty() && !main.ScbLink.Connect(cl.scoreboardPort))
     return "--scoreboard-port " + cl.scoreboardPort + ": the port could not be opened";
   main.LayoutRefresh();
