@@ -72,7 +72,7 @@ class TMainForm : public QObject {
   explicit TMainForm(std::filesystem::path workingFolder, QObject* parent = nullptr);
 
   // --- controls of the operator window ---
-  Bounds bounds{20, 20, 800, 656};
+  Bounds bounds{20, 20, 760, 656};
   Edit DisplayFile, DisplayFile2, DisplayFile3;
   Label Label1;
   CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
