@@ -103,6 +103,14 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
   layout->addWidget(outputTabs_, 1);
   layout->addLayout(bottom);
   setCentralWidget(central);
+  // The venue look: white buttons with bold text and a dark red border,
+  // light blue when pointed at, light grey when pressed.
+  central->setStyleSheet(QStringLiteral(
+      "QPushButton { background: white; font-weight: bold; border: 2px solid rgb(187,35,52);"
+      " border-radius: 4px; padding: 3px 10px; }"
+      "QPushButton:hover { background: rgb(190,230,253); }"
+      "QPushButton:pressed { background: rgb(244,244,244); }"
+      "QPushButton:disabled { color: grey; border-color: rgb(220,160,165); }"));
   BuildMenus();
 
   spy_ = new SpyWindow(main_);

@@ -50,6 +50,13 @@ void ShortenIfNeeded(CellLook& look, const StringGrid& g, int col, const GridDra
     look.text = ShortenName(look.text, g.colWidths.size() > 2 ? g.colWidths[2] : 0, look.font, *ctx.metrics);
 }
 
+// Fields come padded from the standings file; blanks would push a centred or
+// right-aligned text off its cell.
+CellLook Finish(CellLook look) {
+  if (look.align != HAlign::Left) look.text = Trim(look.text);
+  return look;
+}
+
 }  // namespace
 
 std::string ShortenName(std::string_view text, int width, const Font& font, const TextMetrics& metrics) {
@@ -69,7 +76,7 @@ CellLook SpectatorCell(const StringGrid& g, int col, int row, const CellRect& r,
     if (col == 2 && ctx.sport == 2 && ctx.stripCategoryTags) look.text = ctx.stripCategoryTags(look.text);
     ShortenIfNeeded(look, g, col, ctx);
   }
-  return look;
+  return Finish(look);
 }
 
 CellLook SynchroCell(const StringGrid& g, int col, int row, const CellRect& r, const GridDrawContext& ctx) {
@@ -82,7 +89,7 @@ CellLook SynchroCell(const StringGrid& g, int col, int row, const CellRect& r, c
   } else {
     ShortenIfNeeded(look, g, col, ctx);
   }
-  return look;
+  return Finish(look);
 }
 
 namespace {
@@ -101,7 +108,7 @@ CellLook CommentatorCell(const StringGrid& g, int col, int row, const GridDrawCo
   look.text = g.cell(col, row);
   look.top = 2;
   CommentatorColumns(look, col, ctx);
-  return look;
+  return Finish(look);
 }
 
 CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext& ctx) {
@@ -110,7 +117,7 @@ CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext
   look.font = Arial22Bold();
   look.font.color = color;
   CommentatorColumns(look, col, ctx);
-  return look;
+  return Finish(look);
 }
 
 CellLook PointsNeededCell(const StringGrid& g, int col, int row) {
@@ -135,5 +142,5 @@ CellLook VideoCell(const StringGrid& g, int col, int row, const GridDrawContext&
   CommentatorColumns(look, col, ctx);
   if (col == 2 && ctx.windowWidth <= 800 && ctx.metrics)
     look.text = ShortenName(look.text, g.colWidths.size() > 2 ? g.colWidths[2] : 0, look.font, *ctx.metrics);
-  return look;
+  return Finish(look);
 }

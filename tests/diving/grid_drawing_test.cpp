@@ -112,3 +112,12 @@ TEST_F(Drawing, SynchroHighlightsByTeamKey) {
   EXPECT_EQ(SynchroCell(s, 5, 1, {0, 27, 0, 27}, ctx).align, HAlign::Right);
   EXPECT_EQ(SynchroCell(s, 1, 1, {0, 27, 0, 27}, ctx).brush, s.color);
 }
+
+TEST_F(Drawing, PaddedFieldsAreTrimmedWhenCentredOrRightAligned) {
+  g.setRow(1, {"", "1(2)", "JOHN SMITH          ", " 312.45", "CAN                 "});
+  ctx.nationMode = true;
+  EXPECT_EQ(Spectator(4, 1).text, "CAN");
+  EXPECT_EQ(Spectator(3, 1).text, "312.45");
+  EXPECT_EQ(CommentatorCell(g, 4, 1, ctx).text, "CAN");
+  EXPECT_EQ(Spectator(2, 1).text, "JOHN SMITH          ");  // left-aligned text is drawn as it is
+}
