@@ -32,16 +32,21 @@ std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
   return {};
 }
 
+std::unique_ptr<TMainForm> CreateMainForm(const CommandLine& cl) {
+  QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+  auto main = std::make_unique<TMainForm>(std::filesystem::current_path());
+  main->hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
+  std::string error = PrepareMainForm(*main, cl);
+  if (error.empty()) return main;
+  std::cerr << error << '\n';
+  return nullptr;
+}
+
 int RunHeadless(const CommandLine& cl, int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
-  TMainForm main(std::filesystem::current_path());
-  main.hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
-  std::string error = PrepareMainForm(main, cl);
-  if (!error.empty()) {
-    std::cerr << error << '\n';
-    return 2;
-  }
+  std::unique_ptr<TMainForm> form = CreateMainForm(cl);
+  if (!form) return 2;
+  TMainForm& main = *form;
   if (cl.once) {
     main.LastFileAge = 0;
     main.Guarded("ResultsTimerTimer", [&] { main.ResultsTimerTimer(); });

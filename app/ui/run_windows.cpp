@@ -1,9 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <filesystem>
-#include <iostream>
-
 #include "cp1252.h"
 #include "display_window_set.h"
 #include "main_form.h"
@@ -13,14 +10,9 @@
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tavolux"));
-  TMainForm main(std::filesystem::current_path());
-  main.hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
-  std::string error = PrepareMainForm(main, cl);
-  if (!error.empty()) {
-    std::cerr << error << '\n';
-    return 2;
-  }
+  std::unique_ptr<TMainForm> form = CreateMainForm(cl);
+  if (!form) return 2;
+  TMainForm& main = *form;
   MainWindow window(main);
   DisplayWindowSet displays(main, &window);  // destroyed before the operator window
   main.hooks.reportError = [&window](const std::string& text) {
