@@ -19,8 +19,8 @@ std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
   }
   // A ticked controller option opens its link as if the operator had ticked it.
   if (main.UseScoreboard.checked) main.ScbController.UseScoreboardClick();
-  if (!cl.scoreboardPort.empty() && !main.ScbLink.Connect(cl.scoreboardPort))
-    return "--scoreboard-port " + cl.scoreboardPort + ": the port could not be opened";
+  // A port that will not open is reported by the link; results still flow.
+  if (!cl.scoreboardPort.empty()) main.ScbLink.Connect(cl.scoreboardPort);
   main.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);

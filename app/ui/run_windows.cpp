@@ -15,11 +15,15 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   TMainForm& main = *form;
   MainWindow window(main);
   DisplayWindowSet displays(main, &window);  // destroyed before the operator window
-  main.hooks.reportError = [&window](const std::string& text) {
-    QMessageBox::critical(&window, QStringLiteral("Tavolux"), QString::fromStdString(cp1252::toUtf8(text)));
+  // Messages break their lines with a carriage return.
+  auto text = [](const std::string& bytes) {
+    return QString::fromStdString(cp1252::toUtf8(bytes)).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   };
-  main.hooks.showMessage = [&window](const std::string& text) {
-    QMessageBox::information(&window, QStringLiteral("Tavolux"), QString::fromStdString(cp1252::toUtf8(text)));
+  main.hooks.reportError = [&window, text](const std::string& bytes) {
+    QMessageBox::critical(&window, QStringLiteral("Tavolux"), text(bytes));
+  };
+  main.hooks.showMessage = [&window, text](const std::string& bytes) {
+    QMessageBox::information(&window, QStringLiteral("Tavolux"), text(bytes));
   };
   ApplyBackgroundPictureNow(main);
   main.LayoutRefresh();

@@ -100,3 +100,8 @@ TEST_F(ScoreboardEndToEnd, EveryBoardLineIsOneFrameOnTheSerialPort) {
   EXPECT_EQ(bytes.substr(3 * 43 + 10, 32), " 1 MARIA GARCIA           250.00");
   EXPECT_EQ(bytes.substr(2 * 43 + 10, 32), std::string(32, ' '));
 }
+
+TEST_F(ScoreboardEndToEnd, APortThatWillNotOpenLeavesTheResultsFlowing) {
+  ASSERT_EQ(RunOnce({"--scoreboard-port", "/dev/no-such-port", "--set", "Output=True"}), 0);
+  EXPECT_NE(Read(dir_ / "Output" / "Standings.txt"), "<missing>");
+}
