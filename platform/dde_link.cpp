@@ -1,5 +1,6 @@
 #include "dde_link.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
@@ -25,6 +26,7 @@ bool DBusDdeConversation::HasOwner(const QString& name, std::string* error) {
   QDBusConnectionInterface* iface = Bus().interface();
   if (!iface) return SetError(error, "no session bus"), false;
   QDBusReply<bool> reply = iface->isServiceRegistered(name);
+  unflushed_ = false;
   if (!reply.isValid()) return SetError(error, reply.error().message().toStdString()), false;
   if (!reply.value()) return SetError(error, name.toStdString() + " is not running"), false;
   return true;
@@ -56,5 +58,14 @@ bool DBusDdeConversation::Execute(std::string_view command, std::string* error) 
                                                      QStringLiteral("Execute"));
   call << Q(command);
   if (!Bus().send(call)) return SetError(error, Bus().lastError().message().toStdString()), false;
+  unflushed_ = true;
   return true;
+}
+
+void DBusDdeConversation::Flush() {
+  if (!unflushed_ || !bus_ || !QCoreApplication::instance() || !bus_->isConnected()) return;
+  unflushed_ = false;
+  // Messages leave one connection in order: the answer to this call comes
+  // after the bus has routed every command before it.
+  bus_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
 }

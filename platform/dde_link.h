@@ -28,6 +28,15 @@ class DBusDdeConversation final : public DdeConversation {
   // The session bus, reached only when a conversation is first opened.
   DBusDdeConversation() = default;
   explicit DBusDdeConversation(QDBusConnection bus) : bus_(std::move(bus)) {}
+  // Commands still queued in this process reach the bus first, so a
+  // program that ends right after its last command does not lose it.
+  ~DBusDdeConversation() override { Flush(); }
+  DBusDdeConversation(const DBusDdeConversation&) = delete;
+  DBusDdeConversation& operator=(const DBusDdeConversation&) = delete;
+
+  // Returns once the bus has taken every command sent so far (one round
+  // trip; the controller's answer is still not awaited).
+  void Flush();
 
   bool Open(std::string_view service, std::string_view topic, std::string* error) override;
   // The command is single-byte text; it travels as UTF-8 and ends at a zero
@@ -41,5 +50,6 @@ class DBusDdeConversation final : public DdeConversation {
   bool HasOwner(const QString& name, std::string* error);
 
   std::optional<QDBusConnection> bus_;
+  bool unflushed_ = false;
   QString busName_, path_;
 };

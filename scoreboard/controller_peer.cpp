@@ -3,6 +3,8 @@
 // on its own line. For tests and the demo.
 //
 //   scoreboard_controller_peer [SERVICE [TOPIC]]   (default SY_Scb_Manager OmegaScb)
+//   scoreboard_controller_peer --send SERVICE TOPIC COMMAND...
+//     the other side: sends the commands as the program does, then ends
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -29,6 +31,24 @@ class Conversation : public QObject {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  if (!args.isEmpty() && args[0] == QLatin1String("--send")) {
+    if (args.size() < 3) {
+      std::cerr << "--send SERVICE TOPIC COMMAND...\n";
+      return 2;
+    }
+    DBusDdeConversation conversation;
+    std::string error;
+    if (!conversation.Open(args[1].toStdString(), args[2].toStdString(), &error)) {
+      std::cerr << error << '\n';
+      return 1;
+    }
+    for (const QString& command : args.mid(3))
+      if (!conversation.Execute(command.toStdString(), &error)) {
+        std::cerr << error << '\n';
+        return 1;
+      }
+    return 0;
+  }
   std::string service = args.size() > 0 ? args[0].toStdString() : "SY_Scb_Manager";
   std::string topic = args.size() > 1 ? args[1].toStdString() : "OmegaScb";
 

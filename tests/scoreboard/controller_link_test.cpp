@@ -187,3 +187,22 @@ TEST_F(ControllerLinkTest, NoFallbackEitherUnticksQuietly) {
   controller_->SendScbCommand("Var_Round=2");
   EXPECT_EQ(counting_->calls, before);
 }
+
+TEST_F(ControllerLinkTest, TheLastCommandIsNotLostWhenTheProgramEnds) {
+  QProcess* peer = StartPeer(kScbService, kScbTopic);
+  for (int run = 0; run < 10; ++run) {
+    QProcess sender;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    sender.setProcessEnvironment(env);
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(QString(TAVOLUX_BINARY_DIR) + "/bin/scoreboard_controller_peer",
+                 {"--send", kScbService, kScbTopic, QStringLiteral("Var_Round=%1").arg(run), "DONE"});
+    ASSERT_TRUE(sender.waitForFinished(10000));
+    ASSERT_EQ(sender.exitCode(), 0);
+  }
+  QStringList lines = Lines(peer, 20);
+  ASSERT_EQ(lines.size(), 20);
+  EXPECT_EQ(lines[18], "Var_Round=9");
+  EXPECT_EQ(lines[19], "DONE");
+}
