@@ -47,6 +47,7 @@ TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);
   EightSecondDelay.setInterval(8000);
+  WebTimer.setInterval(5000);
   EightSecondDelay.setSingleShot(true);
   connect(&EightSecondDelay, &QTimer::timeout, this, [this] { Guarded("EightSecondDelayTimer", [this] { EightSecondDelayTimer(); }); });
   connect(&ResultsTimer, &QTimer::timeout, this, [this] { Guarded("ResultsTimerTimer", [this] { ResultsTimerTimer(); }); });

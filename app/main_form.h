@@ -83,6 +83,7 @@ class TMainForm : public QObject {
   CheckBox ShowOfficial{"Results are &Official"};
   TabControl SynchroTabs;  // number-board pages
   Button NextPageButton{"&Next Page"};
+  Panel JudgePanel;  // the Judges tab's boxes, shown with the flash option
   CheckBox ManualJudges{"Manual"};
   CheckBox SportDiving{"Diving", true}, SportSynchro{"Synchro"}, SportTrampoline{"Trampoline"};
   CheckBox UseFlash{"Use Flash Applet"};
@@ -92,6 +93,10 @@ class TMainForm : public QObject {
   Memo MainMemo;                 // the standings lines
   Button BtnClose;
   QTimer ResultsTimer, GreenTimer, CursorTimer, EightSecondDelay;
+  QTimer WebTimer;  // publishing; started by the upload channel
+  Label DisplayFileLabel{"Display Standings File"};
+  // The sport's folder on the results site.
+  std::string WebLinkTarget = "/diving/Generic";
 
   TabControl OutputControl;  // the output tabs
   WindowPositions Positions;
@@ -141,6 +146,7 @@ class TMainForm : public QObject {
     v("DisplayFile2", f.DisplayFile2);
     v("DisplayFile3", f.DisplayFile3);
     v("Label1", f.Label1);
+    v("DisplayFileLabel", f.DisplayFileLabel);
     v("CreateStandingstxt1", f.CreateStandingstxt1);
     v("Close", f.BtnClose);
     v("MainMemo", f.MainMemo);
@@ -151,6 +157,7 @@ class TMainForm : public QObject {
     v("ShowOfficial", f.ShowOfficial);
     v("SynchroTabs", f.SynchroTabs);
     v("NextPageButton", f.NextPageButton);
+    v("JudgePanel", f.JudgePanel);
     v("ManualJudges", f.ManualJudges);
     v("Diving", f.SportDiving);
     v("Synchro", f.SportSynchro);

@@ -28,6 +28,7 @@ void SportSwitch(TMainForm& m, int mode) {
   m.SportSynchro.checked = synchro;
   m.SportTrampoline.checked = tramp;
   m.ResultsTimer.setInterval(1000);
+  m.WebTimer.setInterval(synchro ? 15000 : 5000);
 
   if (synchro) m.OutputControl.index = SpectatorTab;
   m.UseFlash.enabled = tramp;
@@ -50,6 +51,8 @@ void SportSwitch(TMainForm& m, int mode) {
   else if (tramp) m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"&5 Results", "Unused", "Unused"});
   else m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"Unused", "Unused", "Unused"});
 
+  m.WebLinkTarget = diving ? "/diving/Generic" : synchro ? "/synchro/Generic" : "/trampoline/Generic";
+  ApplyFlashOption(m);
   m.NextPageButton.visible = !diving;
   m.UseScoreboard.visible = diving;
   m.BuildExcel.visible = !tramp;
@@ -57,6 +60,16 @@ void SportSwitch(TMainForm& m, int mode) {
 
   OutputControlChange(m);
   m.LayoutRefresh();
+}
+
+void ApplyFlashOption(TMainForm& m) {
+  bool flash = m.UseFlash.checked;
+  m.bounds.height = flash ? 707 : 656;
+  m.DisplayFileLabel.text = flash ? "Run Event Standings Location" : "Display Standings File";
+  if (m.OutputControl.captions.size() > JudgesTab) m.OutputControl.captions[JudgesTab] = flash ? "Judges" : "None";
+  m.JudgePanel.visible = flash;
+  if (flash)
+    for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
 }
 
 void OutputControlChange(TMainForm& m) {

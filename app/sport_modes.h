@@ -6,6 +6,9 @@ class TMainForm;
 // 1 synchro, 2 trampoline), then runs the output-tab switch and the layout refresh.
 void SportSwitch(TMainForm& main, int mode);
 
+// "Use Flash Applet": the operator window's size, captions and judge boxes.
+void ApplyFlashOption(TMainForm& main);
+
 // Shows the display window that belongs to the active output tab and hides the others.
 void OutputControlChange(TMainForm& main);
 

@@ -11,6 +11,7 @@
 #include "main_form.h"
 #include "settings_store.h"
 #include "sport_modes.h"
+#include "text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,8 @@ void StartUp(TMainForm& main) {
   OutputControlChange(main);
   main.StartupDone = true;
   if (main.hooks.startSponsorTimer) main.hooks.startSponsorTimer();
+  // The blank last-four document the web pages start from: no lines.
+  textfile::writeAtomic(dir / "lastfourblank.xml", "");
 }
 
 std::string SetByName(TMainForm& main, std::string_view assignment) {

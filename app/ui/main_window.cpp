@@ -55,7 +55,7 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
     row->addWidget(browse);
-    form->addRow(slot == 1 ? QStringLiteral("Display Standings File") : QStringLiteral("Display File %1").arg(slot), row);
+    form->addRow(slot == 1 ? U(main_.DisplayFileLabel.text) : QStringLiteral("Display File %1").arg(slot), row);
     connect(edit, &QLineEdit::textEdited, this, [this, slot](const QString& text) {
       main_.DisplayFileSlot(slot).text = B(text);
       main_.Guarded("DisplayFileChange", [this, slot] { main_.DisplayFileChange(slot); });
@@ -210,7 +210,8 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildJudgesPage() {
   QWidget* page = outputTabs_->widget(5);
-  auto* grid = new QGridLayout;
+  judgePanel_ = new QWidget;
+  auto* grid = new QGridLayout(judgePanel_);
   manualJudges_ = Check(main_.ManualJudges.caption.c_str(), [this](bool on) {
     main_.ManualJudges.checked = on;
     for (Edit& judge : main_.Judge) judge.enabled = on;
@@ -228,7 +229,7 @@ void MainWindow::BuildJudgesPage() {
       if (!refreshing_) main_.Judge[static_cast<std::size_t>(n)].text = B(text);
     });
   }
-  static_cast<QBoxLayout*>(page->layout())->insertLayout(0, grid);
+  static_cast<QBoxLayout*>(page->layout())->insertWidget(0, judgePanel_);
 }
 
 void MainWindow::BuildBoardPages() {
@@ -284,6 +285,8 @@ void MainWindow::Refresh() {
     SlotEdit(slot)->setToolTip(U(e.hint));
     form_->setRowVisible(slot - 1, e.visible);
   }
+  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(form_->itemAt(0, QFormLayout::FieldRole)->layout())))
+    label->setText(U(main_.DisplayFileLabel.text));
   label1_->setText(U(main_.Label1.text));
   QPalette pal = label1_->palette();
   Color c = main_.Label1.color;
@@ -302,6 +305,7 @@ void MainWindow::Refresh() {
   sync(freeze_, main_.FreezeScb);
   sync(showOfficial_, main_.ShowOfficial);
   sync(manualJudges_, main_.ManualJudges);
+  judgePanel_->setVisible(main_.JudgePanel.visible);
   for (std::size_t n = 0; n < judges_.size(); ++n) {
     QComboBox* box = judges_[n];
     if (box->count() != main_.Countries.CountryGrid.rowCount()) {

@@ -48,6 +48,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* buildExcel_;
   QCheckBox* freeze_;
   QCheckBox* showOfficial_;
+  QWidget* judgePanel_;
   QCheckBox* manualJudges_;
   std::array<QComboBox*, 11> judges_{};
   QTabBar* pageTabs_;

@@ -6,6 +6,8 @@
 #include "main_form.h"
 #include "startup.h"
 
+namespace fs = std::filesystem;
+
 class SportModesTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
@@ -97,4 +99,27 @@ TEST_F(SportModesTest, ChoosingTheCheckedLanguageChangesNothing) {
   LanguageClick(m, 2);
   EXPECT_EQ(m.Language, 2);
   EXPECT_EQ(m.LastFileAge, 0);  // the layout refresh makes the poll reprocess
+}
+
+TEST_F(SportModesTest, FlashOptionAndTheSitesFolder) {
+  TMainForm& m = *main_;
+  EXPECT_EQ(m.WebLinkTarget, "/diving/Generic");
+  EXPECT_EQ(m.WebTimer.interval(), 5000);
+  EXPECT_EQ(m.OutputControl.captions[JudgesTab], "None");
+  EXPECT_FALSE(m.JudgePanel.visible);
+  SportSwitch(m, 2);
+  m.UseFlash.checked = true;
+  m.ManualJudges.checked = true;
+  ApplyFlashOption(m);
+  EXPECT_EQ(m.bounds.height, 707);
+  EXPECT_EQ(m.DisplayFileLabel.text, "Run Event Standings Location");
+  EXPECT_EQ(m.OutputControl.captions[JudgesTab], "Judges");
+  EXPECT_TRUE(m.JudgePanel.visible);
+  EXPECT_TRUE(m.Judge[0].enabled);
+  EXPECT_EQ(m.WebLinkTarget, "/trampoline/Generic");
+  SportSwitch(m, 1);
+  EXPECT_EQ(m.WebTimer.interval(), 15000);
+  EXPECT_EQ(m.bounds.height, 656);  // synchro drops the flash option
+  EXPECT_TRUE(fs::exists(dir_ / "lastfourblank.xml"));
+  EXPECT_EQ(fs::file_size(dir_ / "lastfourblank.xml"), 0u);
 }
