@@ -18,3 +18,10 @@ template <class V, class Control, std::size_t N>
 void visitNumbered(V&& v, const char* prefix, const std::array<Control, N>& controls) {
   for (std::size_t i = 0; i < N; ++i) v(std::string(prefix) + std::to_string(i + 1), controls[i]);
 }
+
+#include "controls.h"
+
+// A box's design geometry, kept when the box already has bounds.
+inline void DesignBox(Label& l, Bounds b) {
+  if (l.bounds.width == 0) l.bounds = b;
+}

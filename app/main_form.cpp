@@ -38,6 +38,7 @@ TMainForm::TMainForm(fs::path workingFolder, QObject* parent)
   DisplayFile.hint = DisplayFile2.hint = DisplayFile3.hint = "Display File";
   DisplayFile2.visible = DisplayFile3.visible = false;
   Label1.text = "Spectator Screen sample";
+  DisplayFileLabel.text = "Display Standings File";
   CreateStandingstxt1.caption = "Auto-create Standings.txt file";
   MainMemo.lines = {"Sample Text"};
   MainMemo.visible = false;

@@ -94,7 +94,7 @@ class TMainForm : public QObject {
   Button BtnClose;
   QTimer ResultsTimer, GreenTimer, CursorTimer, EightSecondDelay;
   QTimer WebTimer;  // publishing; started by the upload channel
-  Label DisplayFileLabel{"Display Standings File"};
+  Label DisplayFileLabel;
   // The sport's folder on the results site.
   std::string WebLinkTarget = "/diving/Generic";
 

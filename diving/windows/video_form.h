@@ -22,6 +22,16 @@ struct TVideoForm {
     LRound.align = LDive.align = LDD.align = Align::Left;
     LDiver.align = LDesc.align = Align::Fill;
     LRank.align = Align::Right;
+    // Design sizes of the judge row; the layout spreads it across the window.
+    if (PanelBottom.bounds.height == 0) PanelBottom.bounds.height = 110;
+    for (std::size_t i = 0; i < VScore.size(); ++i) {
+      if (VScore[i].bounds.width == 0) VScore[i].bounds = {VScore[i].bounds.left, 60, 64, 44};
+      if (VJudge[i].bounds.width == 0) VJudge[i].bounds = {VJudge[i].bounds.left, 6, 50, 50};
+      VScore[i].align = Align::Center;
+    }
+    if (LabelScore.bounds.width == 0) LabelScore.bounds = {LabelScore.bounds.left, 6, 120, 50};
+    if (Score.bounds.width == 0) Score.bounds = {Score.bounds.left, 60, 120, 44};
+    LabelScore.align = Score.align = Align::Center;
   }
 
   template <class F, class V>

@@ -92,18 +92,7 @@ void SynchroWindow::paintEvent(QPaintEvent*) {
             [&](int col, int row, const CellRect& r) { return SynchroCell(f.ResGrid, col, row, r, ctx); }, picture);
 }
 
-// Design sizes of the judge row; the layout spreads it across the window.
 VideoWindow::VideoWindow(TMainForm& main, const DrawSources& sources) : DisplayWindow(main, sources) {
-  TVideoForm& f = main_.VideoForm;
-  if (f.PanelBottom.bounds.height == 0) f.PanelBottom.bounds.height = 110;
-  for (std::size_t i = 0; i < f.VScore.size(); ++i) {
-    if (f.VScore[i].bounds.width == 0) f.VScore[i].bounds = {f.VScore[i].bounds.left, 60, 64, 44};
-    if (f.VJudge[i].bounds.width == 0) f.VJudge[i].bounds = {f.VJudge[i].bounds.left, 6, 50, 50};
-    f.VScore[i].align = Align::Center;
-  }
-  if (f.LabelScore.bounds.width == 0) f.LabelScore.bounds = {f.LabelScore.bounds.left, 6, 120, 50};
-  if (f.Score.bounds.width == 0) f.Score.bounds = {f.Score.bounds.left, 60, 120, 44};
-  f.LabelScore.align = f.Score.align = Align::Center;
 }
 
 void VideoWindow::Sync() { Place(main_.VideoForm.bounds, main_.VideoForm.visible && main_.VideoScreenAvailable); }
