@@ -10,6 +10,9 @@
 
 namespace {
 
+// The height of a box row, as the forms lay them out.
+constexpr int kBox = 34;
+
 void Box(QPainter& p, const Label& l) { PaintLabel(p, ToQRect(l.bounds), l, LabelLook::Box); }
 void Text(QPainter& p, const Label& l) { PaintLabel(p, ToQRect(l.bounds), l, LabelLook::Transparent); }
 
