@@ -122,7 +122,9 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.empty());
   }
-  if (!saved) EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+  if (!saved) {
+    EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+  }
 
   // A folder where the file should be: the rewrite fails, the program goes on.
   fs::remove(dir_ / "Resolution.ini");
