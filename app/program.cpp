@@ -44,6 +44,8 @@ std::unique_ptr<TMainForm> CreateMainForm(const CommandLine& cl) {
 
 int RunHeadless(const CommandLine& cl, int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // Before start-up: a stop asked for while it runs still gets the shutdown.
+  int fd = cl.once ? -1 : InstallQuitSignals();
   std::unique_ptr<TMainForm> form = CreateMainForm(cl);
   if (!form) return 2;
   TMainForm& main = *form;
@@ -53,7 +55,6 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     if (main.hooks.afterProcessingRun) main.hooks.afterProcessingRun();
     return 0;
   }
-  int fd = InstallQuitSignals();
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
   main.ResultsTimer.start();

@@ -110,10 +110,15 @@ namespace {
 // Runs the program without windows until it has polled once, then stops it
 // as a service manager would.
 int RunAndTerminate(const QString& dir, QString* err = nullptr) {
+  // Start-up ends by writing the blank last-four file; then one poll.
+  fs::path ready = fs::path(dir.toStdString()) / "lastfourblank.xml";
+  std::error_code ec;
+  fs::remove(ready, ec);
   QProcess p;
   p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", {"--headless", "--working-dir", dir});
   if (!p.waitForStarted()) return -1;
-  QThread::msleep(1500);
+  for (int i = 0; i < 400 && !fs::exists(ready); ++i) QThread::msleep(25);
+  QThread::msleep(1200);
   ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   p.waitForFinished(10000);
   if (err) *err = QString::fromUtf8(p.readAllStandardError());
