@@ -1,5 +1,6 @@
 #include "spy_window.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,4 +100,9 @@ void SpyWindow::Refresh() {
   Show(extended_, f.MemoExtended);
   Show(scbSpy_, f.ScbSpy);
   Show(athletes_, f.Memo2);
+}
+
+void SpyWindow::closeEvent(QCloseEvent* event) {
+  main_.SpyForm.HideClick();
+  event->accept();
 }

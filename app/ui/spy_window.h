@@ -14,6 +14,10 @@ class SpyWindow : public QWidget {
   explicit SpyWindow(TMainForm& main, QWidget* parent = nullptr);
   void Refresh();
 
+ protected:
+  // Closing the window by its frame hides it, as "Hide" does.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   static void Show(QPlainTextEdit* view, const Memo& memo);
 

@@ -74,6 +74,11 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   emit main.changed();
   EXPECT_EQ(upload->blockCount(), 2) << upload->toPlainText().toStdString();
 
+  spy->close();  // by its frame: stays closed at the next refresh
+  EXPECT_FALSE(main.SpyForm.visible);
+  emit main.changed();
+  EXPECT_FALSE(spy->isVisible());
+
   if (const char* shot = std::getenv("TAVOLUX_SCREENSHOT")) window.grab().save(shot);
 }
 
