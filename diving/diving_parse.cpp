@@ -163,11 +163,17 @@ std::string ShortListName(std::string_view listName) {
   return (t.empty() ? std::string() : t.substr(0, 1)) + ". " + Trim(before);
 }
 
-std::string PairNormalisedName(std::string_view name, const std::vector<std::string>& listNames) {
+std::optional<std::pair<std::string, std::string>> SplitPairName(std::string_view name) {
   std::size_t slash = name.find('/');
-  if (slash == std::string_view::npos) return std::string(name);
-  std::string a = Trim(name.substr(0, slash >= 1 ? slash - 1 : 0));
-  std::string b = Trim(slash + 2 < name.size() ? name.substr(slash + 2, 25) : std::string_view());
+  if (slash == std::string_view::npos) return std::nullopt;
+  return std::pair{Trim(name.substr(0, slash >= 1 ? slash - 1 : 0)),
+                   Trim(slash + 2 < name.size() ? name.substr(slash + 2, 25) : std::string_view())};
+}
+
+std::string PairNormalisedName(std::string_view name, const std::vector<std::string>& listNames) {
+  auto pair = SplitPairName(name);
+  if (!pair) return std::string(name);
+  auto& [a, b] = *pair;
   auto complete = [&](std::string& part) {
     if (part.empty()) return;  // an empty part would match every entry
     std::string found;

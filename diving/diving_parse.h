@@ -1,8 +1,10 @@
 #pragma once
 // Reading a diving standings file, and what the parse sends and writes from it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diving_state.h"
@@ -18,6 +20,11 @@ std::vector<std::string> DivingPlacementCommands(const DivingState& s);
 std::string EventTitleDisplay(const DivingState& s);
 // "WOMEN`S 3 METRE - FINAL", the first line of the text board
 std::string EventTitleBoard(const DivingState& s);
+
+// A pair name "A / B" split at its first "/": the part up to two characters
+// before it and at most 25 characters from two after it, both trimmed.
+// Nothing when the name has no "/".
+std::optional<std::pair<std::string, std::string>> SplitPairName(std::string_view name);
 
 // "J. SMITH" for the competitor-list entry "SMITH,JOHN".
 std::string ShortListName(std::string_view listName);

@@ -87,10 +87,8 @@ void SortRowsByNumber(StringGrid& grid, int column, bool descending) {
 
 std::string DivingScreens::BoardName(const std::string& name, int k, int w) const {
   std::string expanded = name;
-  std::size_t slash = name.find('/');
-  if (slash != std::string::npos) {
-    std::string a = Trim(name.substr(0, slash >= 1 ? slash - 1 : 0));
-    std::string b = Trim(slash + 2 < name.size() ? name.substr(slash + 2, 25) : std::string());
+  if (auto pair = SplitPairName(name)) {
+    auto& [a, b] = *pair;
     auto expand = [&](std::string& part) {
       if (part.empty()) return;
       for (const std::string& entry : names_) {
