@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
-    "               [--scoreboard-port PATH]\n";
+    "               [--scoreboard-port PATH] [--click NAME[=VALUE]]...\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
@@ -26,6 +26,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.dumpScreens)) return std::nullopt;
     } else if (a == "--scoreboard-port") {
       if (!value(cl.scoreboardPort)) return std::nullopt;
+    } else if (a == "--click") {
+      std::string c;
+      if (!value(c)) return std::nullopt;
+      cl.clicks.push_back(c);
     } else if (a == "--set") {
       std::string s;
       if (!value(s)) return std::nullopt;

@@ -11,6 +11,7 @@ struct CommandLine {
   std::vector<std::string> sets;
   std::string dumpScreens;
   std::string scoreboardPort;
+  std::vector<std::string> clicks;
 };
 
 // Nothing, with the reason in *error, when the arguments do not parse.

@@ -1,9 +1,9 @@
 // The diving pass of the operator window: parse, send, fill, write.
 #include <QDateTime>
 
-#include "competitors.h"
-#include "diving_parse.h"
-#include "main_form.h"
+#include "data/competitors.h"
+#include "diving/diving_parse.h"
+#include "app/main_form.h"
 
 DivingScreenOptions TMainForm::DivingOptions() const {
   DivingScreenOptions o;

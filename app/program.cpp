@@ -1,64 +1,109 @@
-#include "program.h"
+#include "app/program.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <filesystem>
 #include <iostream>
 
-#include "main_form.h"
-#include "quit_signals.h"
-#include "screen_dump.h"
-#include "startup.h"
+#include "app/commands.h"
+#include "app/screen_dump.h"
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "core/operator_ui.h"
+#include "platform/quit_signals.h"
 
-std::string PrepareMainForm(TMainForm& main, const CommandLine& cl) {
-  StartUp(main);
+namespace {
+
+// Without windows: messages go to the log, pending events run on request.
+class HeadlessUi : public OperatorUi {
+ public:
+  void PumpMessages() override { QCoreApplication::processEvents(); }
+};
+
+void DumpScreensTo(const Tavolux& app, const std::filesystem::path& file) {
+  std::string error;
+  if (!WriteScreenDump(app, file, &error)) std::cerr << "--dump-screens: " << error << '\n';
+}
+
+}  // namespace
+
+std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
+  StartUp(app);
   for (const auto& s : cl.sets) {
-    std::string error = SetByName(main, s);
+    std::string error = SetByName(app, s);
     if (!error.empty()) return "--set " + s + ": " + error;
   }
   // A ticked controller option opens its link as if the operator had ticked it.
-  if (main.UseScoreboard.checked) main.ScbController.UseScoreboardClick();
+  if (app.Form.UseScoreboard.checked) app.ScbController.UseScoreboardClick();
   // A port that will not open is reported by the link; results still flow.
-  if (!cl.scoreboardPort.empty()) main.ScbLink.Connect(cl.scoreboardPort);
-  main.LayoutRefresh();
+  if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
+  app.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);
-    main.hooks.afterProcessingRun = [&main, file] {
-      std::string error;
-      if (!WriteScreenDump(main, file, &error)) std::cerr << "--dump-screens: " << error << '\n';
-    };
+    QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app, file] { DumpScreensTo(app, file); });
   }
   return {};
 }
 
-std::unique_ptr<TMainForm> CreateMainForm(const CommandLine& cl) {
+std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui) {
   QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
-  auto main = std::make_unique<TMainForm>(std::filesystem::current_path());
-  main->hooks.pumpMessages = [] { QCoreApplication::processEvents(); };
-  std::string error = PrepareMainForm(*main, cl);
-  if (error.empty()) return main;
+  auto app = std::make_unique<Tavolux>(std::filesystem::current_path(), ui);
+  std::string error = PrepareApp(*app, cl);
+  if (error.empty()) return app;
   std::cerr << error << '\n';
   return nullptr;
 }
 
+bool RunClicks(Tavolux& app, const CommandLine& cl) {
+  for (const std::string& click : cl.clicks) {
+    std::string error = Click(app, click);
+    if (!error.empty()) {
+      std::cerr << "--click " << click << ": " << error << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+void Finish(Tavolux& app, const CommandLine& cl) {
+  if (!cl.dumpScreens.empty()) DumpScreensTo(app, std::filesystem::absolute(cl.dumpScreens));
+  if (!cl.once) ShutDown(app);
+}
+
 int RunHeadless(const CommandLine& cl, int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QCoreApplication qt(argc, argv);
   // Before start-up: a stop asked for while it runs still gets the shutdown.
   int fd = cl.once ? -1 : InstallQuitSignals();
-  std::unique_ptr<TMainForm> form = CreateMainForm(cl);
-  if (!form) return 2;
-  TMainForm& main = *form;
+  HeadlessUi ui;
+  std::unique_ptr<Tavolux> created = CreateApp(cl, ui);
+  if (!created) return 2;
+  Tavolux& app = *created;
   if (cl.once) {
-    main.LastFileAge = 0;
-    main.Guarded("ResultsTimerTimer", [&] { main.ResultsTimerTimer(); });
-    if (main.hooks.afterProcessingRun) main.hooks.afterProcessingRun();
-    return 0;
+    app.Poll.LastFileAge = 0;
+    app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
+    bool clicked = RunClicks(app, cl);
+    Finish(app, cl);
+    return clicked ? 0 : 2;
   }
   QSocketNotifier quit(fd, QSocketNotifier::Read);
-  QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-  main.ResultsTimer.start();
-  int rc = app.exec();
-  ShutDown(main);
-  return rc;
+  QObject::connect(&quit, &QSocketNotifier::activated, &qt, &QCoreApplication::quit);
+  int rc = 0;
+  if (!cl.clicks.empty()) {
+    // The clicks follow the first processing run, or the first tick that
+    // finds nothing to process.
+    QTimer::singleShot(0, &app, [&] {
+      app.Poll.LastFileAge = 0;
+      app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
+      if (!RunClicks(app, cl)) {
+        rc = 2;
+        QCoreApplication::quit();
+      }
+    });
+  }
+  app.Poll.ResultsTimer.start();
+  int exec = qt.exec();
+  Finish(app, cl);
+  return rc ? rc : exec;
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Runs Tavolux with its windows or without them.
-#include "command_line.h"
-
-class TMainForm;
-
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
+
+class OperatorUi;
+class Tavolux;
+
 // Start-up and the command line's settings. Returns an error text, empty on success.
-std::string PrepareMainForm(TMainForm& main, const CommandLine& cl);
-// The operator window's state in the current folder, started up; nothing
-// (the reason on stderr) when the command line asks for what cannot be.
-std::unique_ptr<TMainForm> CreateMainForm(const CommandLine& cl);
+std::string PrepareApp(Tavolux& app, const CommandLine& cl);
+// The program in the current folder, started up; nothing (the reason on
+// stderr) when the command line asks for what cannot be.
+std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui);
+// The clicks of the command line, in order; false (the reason on stderr) at
+// the first that cannot be done.
+bool RunClicks(Tavolux& app, const CommandLine& cl);
+// The last snapshot of --dump-screens and the settings writer.
+void Finish(Tavolux& app, const CommandLine& cl);
 int RunHeadless(const CommandLine& cl, int argc, char** argv);
 int RunWindows(const CommandLine& cl, int argc, char** argv);

@@ -1,12 +1,12 @@
-#include "screen_dump.h"
+#include "app/screen_dump.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cp1252.h"
-#include "main_form.h"
-#include "text_file.h"
+#include "platform/cp1252.h"
+#include "app/tavolux.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ QJsonObject FormJson(const Form& form, bool visible) {
 
 }  // namespace
 
-QByteArray DumpScreens(const TMainForm& m) {
+QByteArray DumpScreens(const Tavolux& m) {
   QJsonObject root;
-  root.insert("TMainForm", FormJson(m, true));
+  root.insert("TMainForm", FormJson(m.Form, true));
   root.insert("TScreenForm", FormJson(m.ScreenForm, m.ScreenForm.visible));
   root.insert("TSynchroForm", FormJson(m.SynchroForm, m.SynchroForm.visible));
   root.insert("TCommentatorForm", FormJson(m.CommentatorForm, m.CommentatorForm.visible));
@@ -68,7 +68,7 @@ QByteArray DumpScreens(const TMainForm& m) {
   for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.NumberBoardForm.Line(k)));
   board.insert("lines", lines);
   root.insert("TNumberBoardForm", board);
-  if (m.VideoScreenAvailable) root.insert("TVideoForm", FormJson(m.VideoForm, m.VideoForm.visible));
+  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", FormJson(m.VideoForm, m.VideoForm.visible));
   root.insert("TSponsorForm", FormJson(m.SponsorForm, m.SponsorForm.visible));
   root.insert("TCountDownForm", FormJson(m.CountDownForm, m.CountDownForm.visible));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
@@ -76,7 +76,7 @@ QByteArray DumpScreens(const TMainForm& m) {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool WriteScreenDump(const TMainForm& main, const std::filesystem::path& file, std::string* error) {
+bool WriteScreenDump(const Tavolux& main, const std::filesystem::path& file, std::string* error) {
   QByteArray json = DumpScreens(main);
   return textfile::writeAtomic(file, std::string_view(json.constData(), static_cast<std::size_t>(json.size())), error);
 }

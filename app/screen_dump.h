@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-class TMainForm;
+class Tavolux;
 
-QByteArray DumpScreens(const TMainForm& main);
-bool WriteScreenDump(const TMainForm& main, const std::filesystem::path& file, std::string* error = nullptr);
+QByteArray DumpScreens(const Tavolux& main);
+bool WriteScreenDump(const Tavolux& main, const std::filesystem::path& file, std::string* error = nullptr);

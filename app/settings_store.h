@@ -1,22 +1,22 @@
 #pragma once
 // Resolution.ini: read key by key at start-up, rewritten whole at shutdown in
-// a fixed order.
+// a fixed order (the order of the settings table).
 #include <string>
 
 class IniFile;
 class IniWriter;
-class TMainForm;
+class Tavolux;
 
 // Applies every stored value the program has a control for.
-void ReadSettings(TMainForm& main, const IniFile& ini);
+void ReadSettings(Tavolux& app, const IniFile& ini);
 
 // The whole file in writer order. Values of parts that keep them in the file
 // itself (event statuses, remote locations, headings) come from `current`,
 // the file as it is now, so what was written during the run survives.
-IniWriter BuildSettings(const TMainForm& main, const IniFile& current);
+IniWriter BuildSettings(const Tavolux& app, const IniFile& current);
 
 // Rewrites Resolution.ini atomically; on failure the old file stays whole.
-bool WriteSettings(const TMainForm& main, std::string* error);
+bool WriteSettings(const Tavolux& app, std::string* error);
 
 // "Restore Defaults" for the active output tab.
-void RestoreDefaults(TMainForm& main);
+void RestoreDefaults(Tavolux& app);

@@ -1,17 +1,18 @@
-#include "sport_modes.h"
+#include "app/sport_modes.h"
 
 #include <QTime>
 
 #include <cctype>
 
-#include "main_form.h"
+#include "app/tavolux.h"
+#include "displays/window_layout.h"
 
 namespace {
 
 const char* kOutputCaptions[] = {"Spectator", "Commentator", "Promo", "Finals",
                                  "Number Board", "Judges", "Countdown", "FINA Scoreboard"};
 
-void HideAllDisplays(TMainForm& m, bool hideVideo) {
+void HideAllDisplays(Tavolux& m, bool hideVideo) {
   DisplayWindows& w = m.Displays;
   w.Screen.visible = w.Synchro.visible = w.Commentator.visible = w.Finals.visible = w.NumberBoard.visible =
       w.Sponsor.visible = false;
@@ -21,22 +22,24 @@ void HideAllDisplays(TMainForm& m, bool hideVideo) {
 
 }  // namespace
 
-void SportSwitch(TMainForm& m, int mode) {
-  m.ResMode = mode == 1 ? Synchro : mode == 2 ? Trampoline : Diving;
-  const bool diving = m.ResMode == Diving, synchro = m.ResMode == Synchro, tramp = m.ResMode == Trampoline;
+void SportSwitch(Tavolux& app, SportMode mode) {
+  app.State.ResMode = mode;
+  TMainForm& m = app.Form;
+  const bool diving = mode == SportMode::Diving, synchro = mode == SportMode::Synchro,
+             tramp = mode == SportMode::Trampoline;
   m.SportDiving.checked = diving;
   m.SportSynchro.checked = synchro;
   m.SportTrampoline.checked = tramp;
-  m.ResultsTimer.setInterval(1000);
+  app.Poll.ResultsTimer.setInterval(1000);
   m.WebTimer.setInterval(synchro ? 15000 : 5000);
 
   if (synchro) m.OutputControl.index = SpectatorTab;
   m.UseFlash.enabled = tramp;
   if (!tramp) m.UseFlash.checked = false;
-  m.ScreenForm.LDesc.align = tramp ? Align::Right : Align::Left;
+  app.ScreenForm.LDesc.align = tramp ? Align::Right : Align::Left;
   m.DisplayFile2.visible = m.DisplayFile3.visible = tramp;
   m.AutoSwitchTramp.visible = tramp;
-  m.ScreenForm.LDD.visible = m.ScreenForm.LRound.visible = !tramp;
+  app.ScreenForm.LDD.visible = app.ScreenForm.LRound.visible = !tramp;
 
   TabControl& tabs = m.OutputControl;
   tabs.captions.assign(std::begin(kOutputCaptions), std::end(kOutputCaptions));
@@ -51,18 +54,19 @@ void SportSwitch(TMainForm& m, int mode) {
   else if (tramp) m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"&5 Results", "Unused", "Unused"});
   else m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"Unused", "Unused", "Unused"});
 
-  m.WebLinkTarget = diving ? "/diving/Generic" : synchro ? "/synchro/Generic" : "/trampoline/Generic";
-  ApplyFlashOption(m);
+  app.WebLinkTarget = diving ? "/diving/Generic" : synchro ? "/synchro/Generic" : "/trampoline/Generic";
+  ApplyFlashOption(app);
   m.NextPageButton.visible = !diving;
   m.UseScoreboard.visible = diving;
   m.BuildExcel.visible = !tramp;
-  m.Competitors.mode = m.ResMode;
+  app.Competitors.mode = mode;
 
-  OutputControlChange(m);
-  m.LayoutRefresh();
+  OutputControlChange(app);
+  app.LayoutRefresh();
 }
 
-void ApplyFlashOption(TMainForm& m) {
+void ApplyFlashOption(Tavolux& app) {
+  TMainForm& m = app.Form;
   bool flash = m.UseFlash.checked;
   m.bounds.height = flash ? 707 : 656;
   m.DisplayFileLabel.text = flash ? "Run Event Standings Location" : "Display Standings File";
@@ -72,14 +76,14 @@ void ApplyFlashOption(TMainForm& m) {
     for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
 }
 
-void OutputControlChange(TMainForm& m) {
+void OutputControlChange(Tavolux& m) {
   DisplayWindows& w = m.Displays;
-  const bool diving = m.ResMode == Diving, synchro = m.ResMode == Synchro;
+  const bool diving = m.ResMode() == SportMode::Diving, synchro = m.ResMode() == SportMode::Synchro;
   QTime now = QTime::currentTime();
   m.CountHour = now.hour();
   m.CountMinute = now.minute();
-  if (m.hooks.stopCountdownClock) m.hooks.stopCountdownClock();
-  switch (m.OutputControl.index) {
+  emit m.countdownClock(false);
+  switch (m.Form.OutputControl.index) {
     case SpectatorTab:
       HideAllDisplays(m, diving);
       (synchro ? w.Synchro.visible : w.Screen.visible) = true;
@@ -90,7 +94,7 @@ void OutputControlChange(TMainForm& m) {
       break;
     case PromoTab:
       HideAllDisplays(m, false);
-      if (m.hooks.loadSponsorPicture) m.hooks.loadSponsorPicture();
+      emit m.sponsorPictureWanted();
       w.Sponsor.visible = true;
       break;
     case FinalsTab:
@@ -101,7 +105,7 @@ void OutputControlChange(TMainForm& m) {
       HideAllDisplays(m, true);
       w.NumberBoard.visible = true;
       w.NumberBoard.Notebook.index = TNumberBoardForm::DivingPage;
-      if (m.hooks.divingPanelReset) m.hooks.divingPanelReset();
+      m.Sport().PanelReset();
       break;
     case JudgesTab:
       HideAllDisplays(m, false);
@@ -109,29 +113,27 @@ void OutputControlChange(TMainForm& m) {
     case CountdownTab:
       HideAllDisplays(m, false);
       w.CountDown.visible = true;
-      if (m.hooks.startCountdownClock) m.hooks.startCountdownClock();
+      emit m.countdownClock(true);
       break;
     case ScoreboardTab:
       HideAllDisplays(m, true);
       w.NumberBoard.visible = true;
       w.NumberBoard.Notebook.index = TNumberBoardForm::SynchroPage;
-      if (diving && m.hooks.divingPanelReset) m.hooks.divingPanelReset();
-      else if (synchro && m.hooks.synchroPanelReset) m.hooks.synchroPanelReset();
-      else if (m.ResMode == Trampoline && m.hooks.trampolinePanelReset) m.hooks.trampolinePanelReset();
+      m.Sport().PanelReset();
       break;
     default: break;
   }
   emit m.changed();
 }
 
-void LanguageClick(TMainForm& m, int language) {
-  if (language == m.Language || language < 0 || language > 2) return;
-  m.Language = language;
+void LanguageClick(Tavolux& m, int language) {
+  if (language == m.State.Language || language < 0 || language > 2) return;
+  m.State.Language = language;
   m.LayoutRefresh();
 }
 
-void OperatorKey(TMainForm& m, char key) {
-  if (m.OutputControl.index != ScoreboardTab) return;
+void OperatorKey(Tavolux& m, char key) {
+  if (m.Form.OutputControl.index != ScoreboardTab) return;
   int page = 0;
   switch (std::toupper(static_cast<unsigned char>(key))) {
     case 'O': page = 1; break;
@@ -140,21 +142,7 @@ void OperatorKey(TMainForm& m, char key) {
     case 'S': page = 4; break;
     default: break;
   }
-  if (page > 0) m.SynchroTabs.index = page;
-  switch (m.ResMode) {
-    case Diving:
-      if (m.hooks.divingPanelReset) m.hooks.divingPanelReset();
-      m.DivingParse();
-      break;
-    case Synchro:
-      if (m.hooks.synchroPanelReset) m.hooks.synchroPanelReset();
-      if (m.hooks.synchroRefresh) m.hooks.synchroRefresh();
-      break;
-    case Trampoline:
-      if (m.hooks.trampolinePanelReset) m.hooks.trampolinePanelReset();
-      if (m.hooks.trampolineParse) m.hooks.trampolineParse(1);
-      break;
-  }
-  if (page > 0 && m.ResMode != Trampoline && m.hooks.remoteDisplay) m.hooks.remoteDisplay(10 + page);
+  if (page > 0) m.Form.SynchroTabs.index = page;
+  if (m.Sport().LetterKey(page)) emit m.remoteDisplayCommand(10 + page);
   emit m.changed();
 }

@@ -1,19 +1,21 @@
 #pragma once
 // The sport switch, the output tabs and the operator window's keys.
-class TMainForm;
+#include "core/sport_mode.h"
 
-// Switches the operator window and the display windows to a sport (0 diving,
-// 1 synchro, 2 trampoline), then runs the output-tab switch and the layout refresh.
-void SportSwitch(TMainForm& main, int mode);
+class Tavolux;
+
+// Switches the operator window and the display windows to a sport, then runs
+// the output-tab switch and the layout refresh.
+void SportSwitch(Tavolux& app, SportMode mode);
 
 // "Use Flash Applet": the operator window's size, captions and judge boxes.
-void ApplyFlashOption(TMainForm& main);
+void ApplyFlashOption(Tavolux& app);
 
 // Shows the display window that belongs to the active output tab and hides the others.
-void OutputControlChange(TMainForm& main);
+void OutputControlChange(Tavolux& app);
 
 // A language menu item (0 English, 1 French, 2 Both); the checked one does nothing.
-void LanguageClick(TMainForm& main, int language);
+void LanguageClick(Tavolux& app, int language);
 
 // A key pressed on the operator window (a letter, upper or lower case).
-void OperatorKey(TMainForm& main, char key);
+void OperatorKey(Tavolux& app, char key);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "competitors.h"
-#include "competitors_store.h"
-#include "text_file.h"
+#include "data/competitors.h"
+#include "data/competitors_store.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "main_form.h"
-#include "text_ops.h"
+#include "app/tavolux.h"
+#include "core/text_ops.h"
 
 namespace fs = std::filesystem;
 
@@ -46,14 +46,15 @@ std::vector<std::string> TwoHundredDivers() {
 void BM_DivingPass(benchmark::State& state) {
   fs::path dir = fs::temp_directory_path() / ("tavolux_diving_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  TMainForm main(dir);
-  main.MainMemo.lines = TwoHundredDivers();
-  main.BuildExcel.checked = true;
-  main.UseCountryMode.checked = false;
-  main.SynchroTabs.index = static_cast<int>(state.range(0));
+  OperatorUi ui;
+  Tavolux main(dir, ui);
+  main.Form.MainMemo.lines = TwoHundredDivers();
+  main.Form.BuildExcel.checked = true;
+  main.Form.UseCountryMode.checked = false;
+  main.Form.SynchroTabs.index = static_cast<int>(state.range(0));
   main.StartupDone = true;
   main.ApplyLayout();
-  for (auto _ : state) main.DivingParse();
+  for (auto _ : state) main.Diving().DivingParse();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_DivingPass)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

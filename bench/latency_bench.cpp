@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "file_age.h"
-#include "text_file.h"
-#include "text_ops.h"
+#include "platform/file_age.h"
+#include "platform/text_file.h"
+#include "core/text_ops.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

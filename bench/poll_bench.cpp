@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "main_form.h"
-#include "text_file.h"
-#include "text_ops.h"
+#include "app/tavolux.h"
+#include "platform/text_file.h"
+#include "core/text_ops.h"
 
 namespace fs = std::filesystem;
 
@@ -26,22 +26,24 @@ fs::path BenchFolder() {
 
 void BM_IdleTick(benchmark::State& state) {
   fs::path dir = BenchFolder();
-  TMainForm main(dir);
-  main.DisplayFile.text = (dir / "Standing.txt").string();
-  main.ResultsTimerTimer();
-  for (auto _ : state) main.ResultsTimerTimer();
+  OperatorUi ui;
+  Tavolux main(dir, ui);
+  main.Form.DisplayFile.text = (dir / "Standing.txt").string();
+  main.Poll.ResultsTimerTimer();
+  for (auto _ : state) main.Poll.ResultsTimerTimer();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_IdleTick);
 
 void BM_ProcessingRun(benchmark::State& state) {
   fs::path dir = BenchFolder();
-  TMainForm main(dir);
-  main.DisplayFile.text = (dir / "Standing.txt").string();
-  main.CreateStandingstxt1.checked = true;
+  OperatorUi ui;
+  Tavolux main(dir, ui);
+  main.Form.DisplayFile.text = (dir / "Standing.txt").string();
+  main.Form.CreateStandingstxt1.checked = true;
   for (auto _ : state) {
-    main.LastFileAge = 0;
-    main.ResultsTimerTimer();
+    main.Poll.LastFileAge = 0;
+    main.Poll.ResultsTimerTimer();
   }
   fs::remove_all(dir);
 }
@@ -49,7 +51,7 @@ BENCHMARK(BM_ProcessingRun);
 
 void BM_FormatSwimmerName(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(FormatSwimmerName("SMITH, Jane Annabelle;JONES, Beth", 2, 15, true, {Synchro, false}));
+    benchmark::DoNotOptimize(FormatSwimmerName("SMITH, Jane Annabelle;JONES, Beth", 2, 15, true, {SportMode::Synchro, false}));
 }
 BENCHMARK(BM_FormatSwimmerName);
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "scoreboard_link.h"
+#include "scoreboard/scoreboard_link.h"
 
 namespace {
 

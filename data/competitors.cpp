@@ -1,9 +1,9 @@
-#include "competitors.h"
+#include "data/competitors.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "text_file.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int FindCompetitorRow(const StringGrid& DiverList, std::string_view name, SportM
   };
   std::string wanted = Trim(name);
   int row = find(wanted);
-  if (row == 0 && mode == Trampoline) row = find(Head("SCR " + wanted, AliasWidth));
+  if (row == 0 && mode == SportMode::Trampoline) row = find(Head("SCR " + wanted, AliasWidth));
   return row;
 }
 
@@ -139,4 +139,13 @@ void RebuildKnownCompetitors(KnownCompetitorList& KnownCompetitors, const String
     const std::string& name = DiverList.cell(ColName, r);
     if (reference.count(name)) KnownCompetitors.add(name);
   }
+}
+
+std::vector<std::string> CompetitorNameList(const StringGrid& DiverList) {
+  std::vector<std::string> names;
+  for (int r = 1; r < DiverList.rowCount(); ++r) {
+    const std::string& name = DiverList.cell(ColName, r);
+    if (!name.empty() && name != NoneFound) names.push_back(name);
+  }
+  return names;
 }

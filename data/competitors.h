@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "controls.h"
-#include "text_ops.h"
+#include "core/controls.h"
+#include "core/text_ops.h"
 
 // Columns of the competitor list (`DiverList`).
 enum CompetitorColumn {
@@ -55,6 +55,9 @@ bool LoadDiverFile(StringGrid& FullDiverList, const std::filesystem::path& file)
 
 // The first row whose trimmed alias equals the trimmed name; 0 when none.
 // Trampoline standings may carry a scratched athlete as "SCR " + name.
+// The names of the list's rows ("LAST,FIRST"), without the "none found" row.
+std::vector<std::string> CompetitorNameList(const StringGrid& DiverList);
+
 int FindCompetitorRow(const StringGrid& DiverList, std::string_view name, SportMode mode);
 
 // First data row whose name is exactly `name`; 0 when none.

@@ -1,4 +1,4 @@
-#include "competitors_form.h"
+#include "data/competitors_form.h"
 
 #include <algorithm>
 
@@ -45,12 +45,12 @@ void TCompetitors::ReloadReferenceList(const std::filesystem::path& diverFile) {
 
 void TCompetitors::Show(SportMode sportMode, const Bounds& operatorWindow) {
   mode = sportMode;
-  bool trampoline = mode == Trampoline;
-  ReferencePanel.visible = mode == Diving;
+  bool trampoline = mode == SportMode::Trampoline;
+  ReferencePanel.visible = mode == SportMode::Diving;
   CompetitorPanel.bounds.width = trampoline ? 450 : 300;
   ShowTrampolineColumns(DiverList, trampoline);
   EditPage.ShowTrampolineFields(trampoline);
-  focusSearch = mode == Diving;
+  focusSearch = mode == SportMode::Diving;
   bounds.left = operatorWindow.left + (operatorWindow.width - bounds.width) / 2;
   bounds.top = operatorWindow.top + (operatorWindow.height - bounds.height) / 2;
   DiverListRow = std::clamp(DiverListRow, 1, std::max(1, DiverList.rowCount() - 1));
@@ -153,7 +153,7 @@ void TCompetitors::ModifyClick() {
   EditPage.Normalise();
   DiverList.setRow(row, {EditPage.DName.text, EditPage.DCountry.text, EditPage.DClub.text, MakeAlias(EditPage.DName.text),
                          EditPage.DTRA.text, EditPage.DDMT.text, EditPage.DTUM.text, EditPage.DSYN.text, EditPage.Sex()});
-  if (mode == Diving) ResetSearch();
+  if (mode == SportMode::Diving) ResetSearch();
   std::string name = EditPage.DName.text;
   Sort();
   SelectName(name);

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "competitors.h"
-#include "controls.h"
-#include "text_ops.h"
+#include "data/competitors.h"
+#include "core/controls.h"
+#include "core/text_ops.h"
 
 // Page "Diver" of the edit dialog `TEditForm`.
 struct DiverPage {
@@ -72,7 +72,7 @@ struct TCompetitors {
 
   DiverPage EditPage;
   KnownCompetitorList KnownCompetitors;
-  SportMode mode = Diving;
+  SportMode mode = SportMode::Diving;
   Hooks hooks;
 
   template <class F, class V>

@@ -1,10 +1,10 @@
-#include "competitors_store.h"
+#include "data/competitors_store.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "cp1252.h"
-#include "text_file.h"
+#include "platform/cp1252.h"
+#include "platform/text_file.h"
 
 namespace {
 

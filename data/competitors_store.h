@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "competitors_form.h"
-#include "ini_file.h"
+#include "data/competitors_form.h"
+#include "platform/ini_file.h"
 
 // Replaces the competitor list and the order with what the file holds. Only
 // rows that are there are loaded, whatever "Count" claims.

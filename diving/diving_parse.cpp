@@ -1,7 +1,7 @@
-#include "diving_parse.h"
+#include "diving/diving_parse.h"
 
-#include "text_file.h"
-#include "text_ops.h"
+#include "platform/text_file.h"
+#include "core/text_ops.h"
 
 namespace {
 

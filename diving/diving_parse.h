@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "diving_state.h"
+#include "diving/diving_state.h"
 
 DivingState ParseDivingStandings(const std::vector<std::string>& lines);
 

@@ -1,14 +1,14 @@
-#include "diving_screens.h"
+#include "diving/diving_screens.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "diving_parse.h"
-#include "file_age.h"
-#include "grid_drawing.h"
-#include "text_ops.h"
-#include "window_layout.h"
+#include "diving/diving_parse.h"
+#include "platform/file_age.h"
+#include "displays/grid_drawing.h"
+#include "core/text_ops.h"
+#include "displays/window_layout.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ std::string DivingScreens::BoardName(const std::string& name, int k, int w) cons
     expand(b);
     expanded = a + " / " + b;
   }
-  return FormatSwimmerName(expanded, k, w, false, {Diving, false});
+  return FormatSwimmerName(expanded, k, w, false, {SportMode::Diving, false});
 }
 
 int DivingScreens::JudgeCount(const DivingState& s) const {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
-#include "country_table.h"
-#include "display_windows.h"
-#include "diving_state.h"
-#include "text_metrics.h"
+#include "core/controls.h"
+#include "core/country_table.h"
+#include "displays/display_windows.h"
+#include "diving/diving_state.h"
+#include "core/text_metrics.h"
 
 struct DivingScreenOptions {
   bool frenchNow = false;

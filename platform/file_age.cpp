@@ -1,4 +1,4 @@
-#include "file_age.h"
+#include "platform/file_age.h"
 
 #include <sys/stat.h>
 

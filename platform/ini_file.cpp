@@ -1,9 +1,9 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <charconv>
 
-#include "cp1252.h"
-#include "text_file.h"
+#include "platform/cp1252.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "platform/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <thread>
 
-#include "cp1252.h"
-#include "ini_file.h"
+#include "platform/cp1252.h"
+#include "platform/ini_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "dde_link.h"
+#include "platform/qt/dde_link.h"
 
 class Conversation : public QObject {
   Q_OBJECT

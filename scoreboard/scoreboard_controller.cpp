@@ -1,4 +1,4 @@
-#include "scoreboard_controller.h"
+#include "scoreboard/scoreboard_controller.h"
 
 ScoreboardController::ScoreboardController(CheckBox& useScoreboard, DdeConversation& conversation,
                                            ScoreboardControllerHooks hooks)

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "controls.h"
-#include "dde_link.h"
+#include "core/controls.h"
+#include "platform/qt/dde_link.h"
 
 struct ScoreboardControllerHooks {
   // A message box with a text (a log line when there are no windows).

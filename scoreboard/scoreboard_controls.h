@@ -1,7 +1,7 @@
 #pragma once
 // The operator window's controls for the serial scoreboard. (The option
 // `UseScoreboard` of the controller link is the operator window's own check box.)
-#include "controls.h"
+#include "core/controls.h"
 
 struct ScoreboardControls {
   // Menu "Scoreboard".

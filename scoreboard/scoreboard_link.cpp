@@ -1,7 +1,7 @@
-#include "scoreboard_link.h"
+#include "scoreboard/scoreboard_link.h"
 
-#include "ini_file.h"
-#include "text_file.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void ScoreboardLink::SendScbLine(int line, int position, std::string_view text) 
   std::string frame = BuildScbFrame(line, position, text);
   // Straight into the memo: the log form's own helpers live in the program
   // library, which links this one.
-  spy_.ScbSpy.lines.push_back(NameControlChars(frame));
+  spy_.AddScbSpy(NameControlChars(frame));
   std::string error;
   if (port_.Write(frame, &error)) return;
   // A port that failed once fails for every following line; one message,

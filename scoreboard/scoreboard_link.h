@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "activity_log.h"
-#include "controls.h"
-#include "scoreboard_controls.h"
-#include "serial_port.h"
+#include "core/activity_log.h"
+#include "core/controls.h"
+#include "scoreboard/scoreboard_controls.h"
+#include "platform/serial_port.h"
 
 // Text extended with spaces or cut to exactly n characters.
 std::string PadToWidth(std::string_view text, int n);

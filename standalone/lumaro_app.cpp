@@ -1,7 +1,7 @@
-#include "lumaro_app.h"
+#include "standalone/lumaro_app.h"
 
-#include "cp1252.h"
-#include "file_age.h"
+#include "platform/cp1252.h"
+#include "platform/file_age.h"
 
 namespace lumaro {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lumaro_forms.h"
-#include "lumaro_settings.h"
-#include "scb_watch.h"
+#include "standalone/lumaro_forms.h"
+#include "standalone/lumaro_settings.h"
+#include "standalone/scb_watch.h"
 
 namespace lumaro {
 

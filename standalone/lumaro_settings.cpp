@@ -1,8 +1,8 @@
-#include "lumaro_settings.h"
+#include "standalone/lumaro_settings.h"
 
 #include <algorithm>
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 namespace lumaro {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lumaro_forms.h"
+#include "standalone/lumaro_forms.h"
 
 namespace lumaro {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "lumaro_app.h"
-#include "windows/lumaro_dialogs.h"
-#include "windows/scb_window.h"
+#include "standalone/lumaro_app.h"
+#include "standalone/windows/lumaro_dialogs.h"
+#include "standalone/windows/scb_window.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);

@@ -1,8 +1,8 @@
-#include "scb_watch.h"
+#include "standalone/scb_watch.h"
 
 #include <cstdio>
 
-#include "text_file.h"
+#include "platform/text_file.h"
 
 namespace lumaro {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "file_age.h"
-#include "lumaro_forms.h"
+#include "platform/file_age.h"
+#include "standalone/lumaro_forms.h"
 
 namespace lumaro {
 

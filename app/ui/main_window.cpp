@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "app/ui/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,14 +20,14 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "competitors_window.h"
-#include "cp1252.h"
-#include "main_form.h"
-#include "output_tabs.h"
-#include "scoreboard_menu.h"
-#include "settings_store.h"
-#include "spy_window.h"
-#include "sport_modes.h"
+#include "data/ui/competitors_window.h"
+#include "platform/cp1252.h"
+#include "app/tavolux.h"
+#include "app/ui/output_tabs.h"
+#include "scoreboard/ui/scoreboard_menu.h"
+#include "app/settings_store.h"
+#include "app/ui/spy_window.h"
+#include "app/sport_modes.h"
 
 namespace {
 QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }
@@ -40,7 +40,7 @@ QString Caption(const std::string& bytes) {
 }
 }  // namespace
 
-MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), main_(main) {
+MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), main_(main) {
   setWindowTitle(QStringLiteral("Tavolux"));
   auto* central = new QWidget;
   auto* form = form_ = new QFormLayout;
@@ -55,9 +55,9 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
     row->addWidget(browse);
-    form->addRow(slot == 1 ? U(main_.DisplayFileLabel.text) : QStringLiteral("Display File %1").arg(slot), row);
+    form->addRow(slot == 1 ? U(main_.Form.DisplayFileLabel.text) : QStringLiteral("Display File %1").arg(slot), row);
     connect(edit, &QLineEdit::textEdited, this, [this, slot](const QString& text) {
-      main_.DisplayFileSlot(slot).text = B(text);
+      main_.Form.DisplayFileSlot(slot).text = B(text);
       main_.Guarded("DisplayFileChange", [this, slot] { main_.DisplayFileChange(slot); });
     });
     connect(browse, &QPushButton::clicked, this, [this, slot] {
@@ -67,18 +67,20 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
       QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Display File"), folder,
                                                   QStringLiteral("Standings File (*.txt)"));
       if (file.isEmpty()) return;
-      main_.DisplayFileSlot(slot).text = B(file);
+      main_.Form.DisplayFileSlot(slot).text = B(file);
       main_.Guarded("DisplayFileChange", [this, slot] { main_.DisplayFileChange(slot); });
     });
   }
 
   auto* options = new QHBoxLayout;
-  useScoreboard_ = Check(main_.UseScoreboard.caption.c_str(), [this](bool on) {
-    main_.UseScoreboard.checked = on;
-    main_.ScbController.UseScoreboardClick();
-    emit main_.changed();
+  useScoreboard_ = Check(main_.Form.UseScoreboard.caption.c_str(), [this](bool on) {
+    main_.Form.UseScoreboard.checked = on;
+    main_.UseScoreboardClick();
   });
-  buildExcel_ = Check(main_.BuildExcel.caption.c_str(), [this](bool) { main_.BuildExcelClick(); });
+  buildExcel_ = Check(main_.Form.BuildExcel.caption.c_str(), [this](bool on) {
+    main_.Form.BuildExcel.checked = on;
+    main_.BuildExcelChange();
+  });
   options->addWidget(useScoreboard_);
   options->addWidget(buildExcel_);
   options->addStretch();
@@ -90,7 +92,7 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
 
   label1_ = new QLabel;
   label1_->setAutoFillBackground(true);
-  close_ = new QPushButton(U(main_.BtnClose.caption));
+  close_ = new QPushButton(U(main_.Form.BtnClose.caption));
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(label1_, 1);
@@ -114,30 +116,18 @@ MainWindow::MainWindow(TMainForm& main, QWidget* parent) : QMainWindow(parent), 
   BuildMenus();
 
   spy_ = new SpyWindow(main_);
-  main_.hooks.cursorPos = [] {
-    QPoint p = QCursor::pos();
-    return std::pair{p.x(), p.y()};
-  };
-  main_.hooks.setCursorHidden = [this](bool hidden) {
-    if (hidden == cursorHidden_) return;
-    cursorHidden_ = hidden;
-    if (hidden) QApplication::setOverrideCursor(Qt::BlankCursor);
-    else QApplication::restoreOverrideCursor();
-  };
-  connect(&main_, &TMainForm::changed, this, &MainWindow::Refresh);
+  connect(&main_, &Tavolux::changed, this, &MainWindow::Refresh);
 
   // A window stored beyond the screen comes back at its edge.
-  resize(main_.bounds.width, main_.bounds.height);
+  resize(main_.Form.bounds.width, main_.Form.bounds.height);
   QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
-  int left = main_.bounds.left > screen.width() ? screen.width() - width() : main_.bounds.left;
-  int top = main_.bounds.top > screen.height() ? screen.height() - height() : main_.bounds.top;
+  int left = main_.Form.bounds.left > screen.width() ? screen.width() - width() : main_.Form.bounds.left;
+  int top = main_.Form.bounds.top > screen.height() ? screen.height() - height() : main_.Form.bounds.top;
   move(left, top);
   Refresh();
 }
 
 MainWindow::~MainWindow() {
-  main_.hooks.cursorPos = nullptr;
-  main_.hooks.setCursorHidden = nullptr;
   delete spy_;
 }
 
@@ -159,7 +149,7 @@ void MainWindow::BuildMenus() {
     sports_[mode]->setCheckable(true);
     sportGroup->addAction(sports_[mode]);
     connect(sports_[mode], &QAction::triggered, this, [this, mode] {
-      main_.Guarded("SportClick", [&] { SportSwitch(main_, mode); });
+      main_.Guarded("SportClick", [&] { SportSwitch(main_, SportFromNumber(mode)); });
     });
   }
 
@@ -173,20 +163,20 @@ void MainWindow::BuildMenus() {
     languageGroup->addAction(languages_[l]);
     connect(languages_[l], &QAction::triggered, this, [this, l] { LanguageClick(main_, l); });
   }
-  nationMode_ = options->addAction(Caption(main_.UseCountryMode.caption));
+  nationMode_ = options->addAction(Caption(main_.Form.UseCountryMode.caption));
   nationMode_->setCheckable(true);
-  connect(nationMode_, &QAction::triggered, this, [this](bool on) { main_.UseCountryMode.checked = on; });
+  connect(nationMode_, &QAction::triggered, this, [this](bool on) { main_.Form.UseCountryMode.checked = on; });
   QAction* masters = options->addAction(QStringLiteral("Masters Mode"));
   masters->setCheckable(true);
-  connect(masters, &QAction::triggered, this, [this](bool on) { main_.MastersMode.checked = on; });
-  flash_ = options->addAction(Caption(main_.UseFlash.caption));
+  connect(masters, &QAction::triggered, this, [this](bool on) { main_.Form.MastersMode.checked = on; });
+  flash_ = options->addAction(Caption(main_.Form.UseFlash.caption));
   flash_->setCheckable(true);
   connect(flash_, &QAction::triggered, this, [this](bool on) {
-    main_.UseFlash.checked = on;
-    SportSwitch(main_, main_.ResMode);
+    main_.Form.UseFlash.checked = on;
+    SportSwitch(main_, main_.State.ResMode);
   });
   options->addSeparator();
-  autoCreate_ = options->addAction(U(main_.CreateStandingstxt1.caption));
+  autoCreate_ = options->addAction(U(main_.Form.CreateStandingstxt1.caption));
   autoCreate_->setCheckable(true);
   connect(autoCreate_, &QAction::triggered, this, [this] { main_.CreateStandingstxt1Click(); });
   QAction* restore = options->addAction(QStringLiteral("Restore Defaults"));
@@ -197,12 +187,12 @@ void MainWindow::BuildMenus() {
   QAction* showSpy = options->addAction(QStringLiteral("Show Spy"));
   showSpy->setShortcut(Qt::Key_F12);
   connect(showSpy, &QAction::triggered, this, [this] {
-    main_.bounds = {x(), y(), frameGeometry().width(), frameGeometry().height()};
+    main_.Form.bounds = {x(), y(), frameGeometry().width(), frameGeometry().height()};
     main_.ShowSpy1Click();
   });
 
-  AddScoreboardMenu(menuBar(), main_.ScbLink, main_.ScbControls, this);
-  AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.ResMode; }, [this] {
+  AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
+  AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
     main_.Competitors.RebuildKnownCompetitors();
     emit main_.changed();
   });
@@ -212,9 +202,9 @@ void MainWindow::BuildJudgesPage() {
   QWidget* page = outputTabs_->widget(5);
   judgePanel_ = new QWidget;
   auto* grid = new QGridLayout(judgePanel_);
-  manualJudges_ = Check(main_.ManualJudges.caption.c_str(), [this](bool on) {
-    main_.ManualJudges.checked = on;
-    for (Edit& judge : main_.Judge) judge.enabled = on;
+  manualJudges_ = Check(main_.Form.ManualJudges.caption.c_str(), [this](bool on) {
+    main_.Form.ManualJudges.checked = on;
+    for (Edit& judge : main_.Form.Judge) judge.enabled = on;
     emit main_.changed();
   });
   grid->addWidget(manualJudges_, 0, 0, 1, 4);
@@ -226,7 +216,7 @@ void MainWindow::BuildJudgesPage() {
     grid->addWidget(new QLabel(QStringLiteral("Judge %1").arg(n + 1)), 1 + n / 4, (n % 4) * 2);
     grid->addWidget(box, 1 + n / 4, (n % 4) * 2 + 1);
     connect(box, &QComboBox::currentTextChanged, this, [this, n](const QString& text) {
-      if (!refreshing_) main_.Judge[static_cast<std::size_t>(n)].text = B(text);
+      if (!refreshing_) main_.Form.Judge[static_cast<std::size_t>(n)].text = B(text);
     });
   }
   static_cast<QBoxLayout*>(page->layout())->insertWidget(0, judgePanel_);
@@ -241,29 +231,24 @@ void MainWindow::BuildBoardPages() {
   for (int i = 0; i < 8; ++i) pageTabs_->addTab(QString());
   connect(pageTabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (refreshing_) return;
-    main_.SynchroTabs.index = index;
-    main_.Guarded("SynchroTabsChange", [this] {
-      if (main_.ResMode == Diving) main_.DivingParse();
-      else if (main_.ResMode == Synchro && main_.hooks.synchroRefresh) main_.hooks.synchroRefresh();
-    });
+    main_.Form.SynchroTabs.index = index;
+    main_.Guarded("SynchroTabsChange", [this] { main_.SynchroTabsChange(); });
   });
-  nextPage_ = new QPushButton(Caption(main_.NextPageButton.caption));
+  nextPage_ = new QPushButton(Caption(main_.Form.NextPageButton.caption));
   connect(nextPage_, &QPushButton::clicked, this, [this] {
     main_.Guarded("NextPageButtonClick", [this] { main_.NextPageButtonClick(); });
   });
-  freeze_ = Check(main_.FreezeScb.caption.c_str(), [this](bool on) {
-    main_.FreezeScb.checked = on;
-    if (!on && main_.ResMode == Diving) main_.DivingParse();
-    else if (!on && main_.ResMode == Synchro && main_.hooks.synchroRefresh) main_.hooks.synchroRefresh();
+  freeze_ = Check(main_.Form.FreezeScb.caption.c_str(), [this](bool on) {
+    main_.Form.FreezeScb.checked = on;
+    main_.FreezeScbChange();
   });
-  showOfficial_ = Check(main_.ShowOfficial.caption.c_str(), [this](bool on) {
-    main_.ShowOfficial.checked = on;
+  showOfficial_ = Check(main_.Form.ShowOfficial.caption.c_str(), [this](bool on) {
+    main_.Form.ShowOfficial.checked = on;
     main_.ShowOfficialChange();
   });
-  auto* clear = new QPushButton(Caption(main_.ScbControls.ClearScb.caption));
+  auto* clear = new QPushButton(Caption(main_.Form.ScbControls.ClearScb.caption));
   connect(clear, &QPushButton::clicked, this, [this] {
-    main_.ScbLink.ClearScb([this](int k) -> Label& { return main_.NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
-    emit main_.changed();
+    main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
   });
   auto* row = new QHBoxLayout;
   row->addWidget(nextPage_);
@@ -279,33 +264,33 @@ void MainWindow::BuildBoardPages() {
 void MainWindow::Refresh() {
   refreshing_ = true;
   for (int slot = 1; slot <= 3; ++slot) {
-    const Edit& e = main_.DisplayFileSlot(slot);
+    const Edit& e = main_.Form.DisplayFileSlot(slot);
     QString text = U(e.text);
     if (SlotEdit(slot)->text() != text) SlotEdit(slot)->setText(text);
     SlotEdit(slot)->setToolTip(U(e.hint));
     form_->setRowVisible(slot - 1, e.visible);
   }
   if (auto* label = qobject_cast<QLabel*>(form_->labelForField(form_->itemAt(0, QFormLayout::FieldRole)->layout())))
-    label->setText(U(main_.DisplayFileLabel.text));
-  label1_->setText(U(main_.Label1.text));
+    label->setText(U(main_.Form.DisplayFileLabel.text));
+  label1_->setText(U(main_.Form.Label1.text));
   QPalette pal = label1_->palette();
-  Color c = main_.Label1.color;
+  Color c = main_.Form.Label1.color;
   pal.setColor(QPalette::Window, c == clBtnFace ? palette().color(QPalette::Button)
                                                 : QColor(colorRed(c), colorGreen(c), colorBlue(c)));
   label1_->setPalette(pal);
-  close_->setEnabled(main_.BtnClose.enabled);
+  close_->setEnabled(main_.Form.BtnClose.enabled);
 
   auto sync = [](QCheckBox* box, const CheckBox& c) {
     box->setChecked(c.checked);
     box->setVisible(c.visible);
     box->setEnabled(c.enabled);
   };
-  sync(useScoreboard_, main_.UseScoreboard);
-  sync(buildExcel_, main_.BuildExcel);
-  sync(freeze_, main_.FreezeScb);
-  sync(showOfficial_, main_.ShowOfficial);
-  sync(manualJudges_, main_.ManualJudges);
-  judgePanel_->setVisible(main_.JudgePanel.visible);
+  sync(useScoreboard_, main_.Form.UseScoreboard);
+  sync(buildExcel_, main_.Form.BuildExcel);
+  sync(freeze_, main_.Form.FreezeScb);
+  sync(showOfficial_, main_.Form.ShowOfficial);
+  sync(manualJudges_, main_.Form.ManualJudges);
+  judgePanel_->setVisible(main_.Form.JudgePanel.visible);
   for (std::size_t n = 0; n < judges_.size(); ++n) {
     QComboBox* box = judges_[n];
     if (box->count() != main_.Countries.CountryGrid.rowCount()) {
@@ -314,24 +299,24 @@ void MainWindow::Refresh() {
       for (int r = 1; r < main_.Countries.CountryGrid.rowCount(); ++r)
         if (!main_.Countries.CountryGrid.cell(0, r).empty()) box->addItem(U(main_.Countries.CountryGrid.cell(0, r)));
     }
-    box->setCurrentText(U(main_.Judge[n].text));
-    box->setEnabled(main_.Judge[n].enabled);
+    box->setCurrentText(U(main_.Form.Judge[n].text));
+    box->setEnabled(main_.Form.Judge[n].enabled);
   }
-  const TabControl& pages = main_.SynchroTabs;
+  const TabControl& pages = main_.Form.SynchroTabs;
   for (int i = 0; i < pageTabs_->count(); ++i) {
     bool shown = static_cast<std::size_t>(i) < pages.captions.size();
     pageTabs_->setTabVisible(i, shown);
     if (shown) pageTabs_->setTabText(i, U(pages.captions[static_cast<std::size_t>(i)]));
   }
   if (pageTabs_->currentIndex() != pages.index) pageTabs_->setCurrentIndex(pages.index);
-  nextPage_->setVisible(main_.NextPageButton.visible);
+  nextPage_->setVisible(main_.Form.NextPageButton.visible);
 
-  autoCreate_->setChecked(main_.CreateStandingstxt1.checked);
-  sports_[main_.ResMode]->setChecked(true);
-  languages_[std::clamp(main_.Language, 0, 2)]->setChecked(true);
-  nationMode_->setChecked(main_.UseCountryMode.checked);
-  flash_->setChecked(main_.UseFlash.checked);
-  flash_->setEnabled(main_.UseFlash.enabled);
+  autoCreate_->setChecked(main_.Form.CreateStandingstxt1.checked);
+  sports_[SportNumber(main_.State.ResMode)]->setChecked(true);
+  languages_[std::clamp(main_.State.Language, 0, 2)]->setChecked(true);
+  nationMode_->setChecked(main_.Form.UseCountryMode.checked);
+  flash_->setChecked(main_.Form.UseFlash.checked);
+  flash_->setEnabled(main_.Form.UseFlash.enabled);
   outputTabs_->Refresh();
   spy_->Refresh();
   refreshing_ = false;
@@ -350,12 +335,14 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (main_.hooks.canClose && !main_.hooks.canClose()) {
+  bool canClose = true;
+  emit main_.closeRequested(canClose);
+  if (!canClose) {
     event->ignore();
     return;
   }
-  main_.bounds.left = x();
-  main_.bounds.top = y();
+  main_.Form.bounds.left = x();
+  main_.Form.bounds.top = y();
   event->accept();
   QApplication::quit();
 }

@@ -14,12 +14,12 @@ class QPushButton;
 class QTabBar;
 class OutputTabsWidget;
 class SpyWindow;
-class TMainForm;
+class Tavolux;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit MainWindow(TMainForm& main, QWidget* parent = nullptr);
+  explicit MainWindow(Tavolux& main, QWidget* parent = nullptr);
   ~MainWindow() override;
   void Refresh();
   OutputTabsWidget* OutputTabs() const { return outputTabs_; }
@@ -37,7 +37,7 @@ class MainWindow : public QMainWindow {
   void BuildBoardPages();
   QCheckBox* Check(const char* caption, std::function<void(bool)> toggled);
 
-  TMainForm& main_;
+  Tavolux& main_;
   QFormLayout* form_;
   QLineEdit* edits_[3];
   QPushButton* browse_[3];
@@ -59,6 +59,5 @@ class MainWindow : public QMainWindow {
   QAction* nationMode_;
   QAction* flash_;
   SpyWindow* spy_;
-  bool cursorHidden_ = false;
   bool refreshing_ = false;
 };

@@ -1,35 +1,40 @@
 #include <QApplication>
-#include <QMessageBox>
+#include <QTimer>
 
-#include "cp1252.h"
-#include "display_window_set.h"
-#include "main_form.h"
-#include "main_window.h"
-#include "program.h"
-#include "startup.h"
+#include "app/program.h"
+#include "app/tavolux.h"
+#include "app/ui/main_window.h"
+#include "app/ui/widget_ui.h"
+#include "displays/ui/display_window_set.h"
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
-  QApplication app(argc, argv);
-  std::unique_ptr<TMainForm> form = CreateMainForm(cl);
-  if (!form) return 2;
-  TMainForm& main = *form;
-  MainWindow window(main);
-  DisplayWindowSet displays(main, &window);  // destroyed before the operator window
-  // Messages break their lines with a carriage return.
-  auto text = [](const std::string& bytes) {
-    return QString::fromStdString(cp1252::toUtf8(bytes)).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  };
-  main.hooks.reportError = [&window, text](const std::string& bytes) {
-    QMessageBox::critical(&window, QStringLiteral("Tavolux"), text(bytes));
-  };
-  main.hooks.showMessage = [&window, text](const std::string& bytes) {
-    QMessageBox::information(&window, QStringLiteral("Tavolux"), text(bytes));
-  };
-  ApplyBackgroundPictureNow(main);
-  main.LayoutRefresh();
+  QApplication qt(argc, argv);
+  WidgetUi ui;
+  std::unique_ptr<Tavolux> created = CreateApp(cl, ui);
+  if (!created) return 2;
+  Tavolux& app = *created;
+  MainWindow window(app);
+  // Destroyed before the operator window.
+  DisplayWindowSet displays(app.MakeDisplayContext(), ui, &window);
+  QObject::connect(&app, &Tavolux::changed, &displays, &DisplayWindowSet::Refresh);
+  app.ApplyBackgroundPictureNow();
+  app.LayoutRefresh();
   window.show();
-  main.ResultsTimer.start();
-  int rc = app.exec();
-  ShutDown(main);
-  return rc;
+  // Messages of the start-up appear over the window, once it is on screen.
+  QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });
+  int rc = 0;
+  if (!cl.clicks.empty()) {
+    QTimer::singleShot(0, &window, [&] {
+      app.Poll.LastFileAge = 0;
+      app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
+      if (!RunClicks(app, cl)) {
+        rc = 2;
+        QApplication::quit();
+      }
+    });
+  }
+  app.Poll.ResultsTimer.start();
+  int exec = qt.exec();
+  Finish(app, cl);
+  return rc ? rc : exec;
 }

@@ -1,4 +1,4 @@
-#include "spy_window.h"
+#include "app/ui/spy_window.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -12,8 +12,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "cp1252.h"
-#include "main_form.h"
+#include "platform/cp1252.h"
+#include "app/tavolux.h"
 
 namespace {
 QPlainTextEdit* LogBox(const char* fontFamily) {
@@ -30,7 +30,7 @@ QPlainTextEdit* LogBox(const char* fontFamily) {
 }
 }  // namespace
 
-SpyWindow::SpyWindow(TMainForm& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
+SpyWindow::SpyWindow(Tavolux& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
   setWindowTitle(QStringLiteral("Spy"));
   tabs_ = new QTabWidget;
   upload_ = LogBox(nullptr);

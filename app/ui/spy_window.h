@@ -5,13 +5,13 @@
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
-class TMainForm;
+class Tavolux;
 struct Memo;
 
 class SpyWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit SpyWindow(TMainForm& main, QWidget* parent = nullptr);
+  explicit SpyWindow(Tavolux& main, QWidget* parent = nullptr);
   void Refresh();
 
  protected:
@@ -21,7 +21,7 @@ class SpyWindow : public QWidget {
  private:
   static void Show(QPlainTextEdit* view, const Memo& memo);
 
-  TMainForm& main_;
+  Tavolux& main_;
   QTabWidget* tabs_;
   QPlainTextEdit* upload_;
   QPlainTextEdit* extended_;

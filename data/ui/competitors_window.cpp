@@ -1,4 +1,4 @@
-#include "competitors_window.h"
+#include "data/ui/competitors_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -17,10 +17,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "competitors_form.h"
-#include "cp1252.h"
-#include "edit_diver_dialog.h"
-#include "grid_model.h"
+#include "data/competitors_form.h"
+#include "platform/cp1252.h"
+#include "data/ui/edit_diver_dialog.h"
+#include "data/ui/grid_model.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ QAction* AddCompetitorListMenu(QMenuBar* bar, TCompetitors& form, std::function<
   QAction* action = bar->addAction(QStringLiteral("Competitor List"));
   action->setObjectName(QStringLiteral("CompetitorList"));
   QObject::connect(action, &QAction::triggered, bar, [bar, &form, mode = std::move(mode), closed = std::move(closed)] {
-    ShowCompetitors(form, mode ? mode() : Diving, bar->window());
+    ShowCompetitors(form, mode ? mode() : SportMode::Diving, bar->window());
     if (closed) closed();
   });
   return action;

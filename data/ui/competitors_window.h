@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "text_ops.h"
+#include "core/text_ops.h"
 
 struct TCompetitors;
 class GridModel;

@@ -1,4 +1,4 @@
-#include "edit_diver_dialog.h"
+#include "data/ui/edit_diver_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "competitors_form.h"
-#include "cp1252.h"
+#include "data/competitors_form.h"
+#include "platform/cp1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "grid_model.h"
+#include "data/ui/grid_model.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace {
 QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }

@@ -3,7 +3,7 @@
 // data rows follow. Views stay quick with 20 000 rows since nothing is copied.
 #include <QAbstractTableModel>
 
-#include "controls.h"
+#include "core/controls.h"
 
 class GridModel : public QAbstractTableModel {
   Q_OBJECT

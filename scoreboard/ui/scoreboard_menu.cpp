@@ -1,13 +1,13 @@
-#include "scoreboard_menu.h"
+#include "scoreboard/ui/scoreboard_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "cp1252.h"
-#include "scoreboard_controls.h"
-#include "scoreboard_link.h"
-#include "serial_setup_dialog.h"
+#include "platform/cp1252.h"
+#include "scoreboard/scoreboard_controls.h"
+#include "scoreboard/scoreboard_link.h"
+#include "scoreboard/ui/serial_setup_dialog.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(cp1252::toUtf8(s)); }

@@ -1,11 +1,11 @@
-#include "serial_setup_dialog.h"
+#include "scoreboard/ui/serial_setup_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "serial_port.h"
+#include "platform/serial_port.h"
 
 class QComboBox;
 

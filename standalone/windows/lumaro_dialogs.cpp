@@ -1,11 +1,11 @@
-#include "lumaro_dialogs.h"
+#include "standalone/windows/lumaro_dialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 
-#include "lumaro_app.h"
+#include "standalone/lumaro_app.h"
 
 namespace lumaro {
 

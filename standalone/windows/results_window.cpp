@@ -1,11 +1,11 @@
-#include "results_window.h"
+#include "standalone/windows/results_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 namespace lumaro {
 

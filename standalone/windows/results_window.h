@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "lumaro_app.h"
+#include "standalone/lumaro_app.h"
 
 namespace lumaro {
 

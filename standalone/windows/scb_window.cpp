@@ -1,4 +1,4 @@
-#include "scb_window.h"
+#include "standalone/windows/scb_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

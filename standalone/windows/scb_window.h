@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "lumaro_app.h"
-#include "lumaro_dialogs.h"
-#include "results_window.h"
+#include "standalone/lumaro_app.h"
+#include "standalone/windows/lumaro_dialogs.h"
+#include "standalone/windows/results_window.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,10 +9,10 @@
 
 #include <map>
 
-#include "../diving/diving_fixture.h"
-#include "app_test_util.h"
-#include "cp1252.h"
-#include "text_ops.h"
+#include "tests/support/diving_fixture.h"
+#include "tests/support/app_test_util.h"
+#include "platform/cp1252.h"
+#include "core/text_ops.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "app_test_util.h"
+#include "tests/support/app_test_util.h"
 
 namespace fs = std::filesystem;
 

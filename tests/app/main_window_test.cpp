@@ -8,15 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app_test_util.h"
-#include "main_form.h"
-#include "main_window.h"
-#include "spy_window.h"
+#include "tests/support/app_test_util.h"
+#include "app/tavolux.h"
+#include "app/ui/main_window.h"
+#include "app/ui/spy_window.h"
 
 class MainWindowTest : public WorkingFolderTest {};
 
 TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
-  TMainForm main(dir_);
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
   MainWindow window(main);
   window.show();
 
@@ -24,9 +25,9 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   ASSERT_NE(edits[0], nullptr);
   ASSERT_NE(edits[1], nullptr);
   EXPECT_FALSE(edits[1]->isVisibleTo(&window));  // slots 2 and 3 only in trampoline
-  main.ResMode = Trampoline;
-  main.DisplayFile2.visible = true;
-  main.DisplayFile.text = "caf\xe9.txt";
+  main.State.ResMode = SportMode::Trampoline;
+  main.Form.DisplayFile2.visible = true;
+  main.Form.DisplayFile.text = "caf\xe9.txt";
   emit main.changed();
   EXPECT_TRUE(edits[1]->isVisibleTo(&window));
   EXPECT_EQ(edits[0]->text(), QString::fromUtf8("café.txt"));
@@ -34,11 +35,11 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   // Typing a path runs the change handler: a missing file is reported in the standings lines.
   edits[0]->setFocus();
   edits[0]->textEdited("missing.txt");
-  EXPECT_EQ(main.DisplayFile.text, "missing.txt");
-  EXPECT_EQ(main.MainMemo.lines, (std::vector<std::string>{"missing.txt", "does not exist"}));
+  EXPECT_EQ(main.Form.DisplayFile.text, "missing.txt");
+  EXPECT_EQ(main.Form.MainMemo.lines, (std::vector<std::string>{"missing.txt", "does not exist"}));
 
-  main.Label1.text = "Last Created: 22:41:07";
-  main.Label1.color = clLime;
+  main.Form.Label1.text = "Last Created: 22:41:07";
+  main.Form.Label1.color = clLime;
   emit main.changed();
   auto labels = window.findChildren<QLabel*>();
   bool found = false;
@@ -80,10 +81,4 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   EXPECT_FALSE(spy->isVisible());
 
   if (const char* shot = std::getenv("TAVOLUX_SCREENSHOT")) window.grab().save(shot);
-}
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

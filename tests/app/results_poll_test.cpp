@@ -3,42 +3,79 @@
 
 #include <stdexcept>
 
-#include "app_test_util.h"
-#include "main_form.h"
+#include "tests/support/app_test_util.h"
+#include "app/tavolux.h"
 
 namespace fs = std::filesystem;
+
+// A sport that records what the poll asks of it.
+class RecordingSport : public SportModule {
+ public:
+  RecordingSport(SportMode mode, ChangeRule rule, std::vector<int>& loaded) : mode_(mode), rule_(rule), loaded_(loaded) {}
+  SportMode Mode() const override { return mode_; }
+  ChangeRule DisplayFileRule() const override { return rule_; }
+  void SlotLoaded(int slot) override { loaded_.push_back(slot); }
+  void Process() override {
+    if (process) process();
+  }
+  std::function<void()> process;
+
+ private:
+  SportMode mode_;
+  ChangeRule rule_;
+  std::vector<int>& loaded_;
+};
+
+// Errors and the mouse as the windows would see them.
+class TestUi : public OperatorUi {
+ public:
+  bool ReportError(const std::string& text) override {
+    errors.push_back(text);
+    return true;
+  }
+  std::pair<int, int> CursorPos() override { return pos; }
+  void SetCursorHidden(bool hidden) override { hidden_.push_back(hidden); }
+  std::vector<std::string> errors;
+  std::pair<int, int> pos{5, 5};
+  std::vector<bool> hidden_;
+};
 
 class ResultsPollTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
     WorkingFolderTest::SetUp();
-    main_ = std::make_unique<TMainForm>(dir_);
-    main_->hooks.buildWebResults = [this](int kind, int trigger) {
-      EXPECT_EQ(kind, 0);
-      triggers_.push_back(trigger);
-    };
-    main_->hooks.trampolineParse = [this](int slot) { parsed_.push_back(slot); };
+    main_ = std::make_unique<Tavolux>(dir_, ui_);
+    QObject::connect(&main_->Poll, &ResultsPoll::publish, [this](int trigger) { triggers_.push_back(trigger); });
+  }
+  // Puts a recording stand-in in place of a sport and chooses it.
+  RecordingSport& Stand(SportMode mode, ChangeRule rule = ChangeRule::AnyDifference) {
+    auto sport = std::make_unique<RecordingSport>(mode, rule, parsed_);
+    RecordingSport& ref = *sport;
+    main_->Modules.Register(std::move(sport));
+    main_->State.ResMode = mode;
+    return ref;
   }
   int Runs() const { return static_cast<int>(triggers_.size()); }
-  void Tick() { main_->ResultsTimerTimer(); }
+  void Tick() { main_->Poll.ResultsTimerTimer(); }
 
-  std::unique_ptr<TMainForm> main_;
+  TestUi ui_;
+  std::unique_ptr<Tavolux> main_;
   std::vector<int> triggers_;
   std::vector<int> parsed_;
 };
 
 TEST_F(ResultsPollTest, DivingReloadsOnAnyChangeOfAgeEvenWithinOneSecond) {
   fs::path file = Write("Standing.txt", "22:41:07 Final\r\nline two\r\n");
-  main_->DisplayFile.text = file.string();
+  main_->Form.DisplayFile.text = file.string();
   Stamp(file, 300);
   Tick();
   ASSERT_EQ(Runs(), 1);
-  EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{"22:41:07 Final", "line two"}));
-  EXPECT_EQ(main_->Label1.text, "Last Created: 22:41:07");
-  EXPECT_EQ(main_->Label1.color, clLime);
-  EXPECT_TRUE(main_->GreenTimer.isActive());
-  EXPECT_TRUE(main_->ResultsTimer.isActive());
-  EXPECT_TRUE(main_->ResultsPending);
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"22:41:07 Final", "line two"}));
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: 22:41:07");
+  EXPECT_EQ(main_->Form.Label1.color, clLime);
+  EXPECT_TRUE(main_->Form.GreenTimer.isActive());
+  EXPECT_TRUE(main_->Poll.ResultsTimer.isActive());
+  EXPECT_TRUE(main_->Poll.ResultsPending);
   ASSERT_EQ(main_->SpyForm.MemoExtended.lines.size(), 1u);
   EXPECT_TRUE(main_->SpyForm.MemoExtended.lines[0].ends_with(" BuildWebResults from ResultsTimerTimer"));
 
@@ -49,30 +86,30 @@ TEST_F(ResultsPollTest, DivingReloadsOnAnyChangeOfAgeEvenWithinOneSecond) {
   Stamp(file, 700);  // 400 ms later: a second change in the same second
   Tick();
   EXPECT_EQ(Runs(), 2);
-  EXPECT_EQ(main_->Label1.text, "Last Created: 22:41:08");
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: 22:41:08");
 
   Stamp(file, 100);  // restored from a backup: older, still a change
   Tick();
   EXPECT_EQ(Runs(), 3);
 
   main_->GreenTimerTimer();
-  EXPECT_FALSE(main_->GreenTimer.isActive());
-  EXPECT_EQ(main_->Label1.color, clBtnFace);
-  EXPECT_EQ(main_->Label1.text, "Last Created: 22:41:08");
+  EXPECT_FALSE(main_->Form.GreenTimer.isActive());
+  EXPECT_EQ(main_->Form.Label1.color, clBtnFace);
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: 22:41:08");
 }
 
 TEST_F(ResultsPollTest, TrampolineTakesOnlyNewerFilesInSlotOrder) {
-  main_->ResMode = Trampoline;
+  Stand(SportMode::Trampoline, ChangeRule::NewerAcrossSlots);
   fs::path f1 = Write("A.txt", "a\r\n"), f2 = Write("B.txt", "b\r\n");
-  main_->DisplayFile.text = f1.string();
-  main_->DisplayFile2.text = f2.string();
-  main_->DisplayFile3.text = (dir_ / "missing.txt").string();
+  main_->Form.DisplayFile.text = f1.string();
+  main_->Form.DisplayFile2.text = f2.string();
+  main_->Form.DisplayFile3.text = (dir_ / "missing.txt").string();
   Stamp(f1, 1000);
   Stamp(f2, 2000);
   Tick();
   EXPECT_EQ(parsed_, (std::vector<int>{1, 2}));
   EXPECT_EQ(triggers_, (std::vector<int>{2}));
-  EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"b"}));
   const auto& spy = main_->SpyForm.ScbSpy.lines;
   ASSERT_EQ(spy.size(), 4u);
   EXPECT_EQ(spy[0], "#1 " + std::to_string(fileAge(f1)) + "  0");
@@ -102,7 +139,7 @@ TEST_F(ResultsPollTest, PagesLongGridsEveryTwelveTicks) {
   std::vector<int> tops;
   for (int i = 0; i < 48; ++i) {
     Tick();
-    if (main_->ScrollCounter == 0) tops.push_back(spectator.topRow);
+    if (main_->Poll.ScrollCounter == 0) tops.push_back(spectator.topRow);
     EXPECT_EQ(commentator.topRow, 1);
   }
   EXPECT_EQ(tops, (std::vector<int>{11, 21, 1, 11}));
@@ -115,19 +152,19 @@ TEST_F(ResultsPollTest, LegendsAlternateWithBlankTicksInTheChosenLanguage) {
     const char* yet;
     const char* rank;
   } cases[] = {
-      {Diving, false, " * - Yet to dive in current round", "Rank - current(previous)   "},
-      {Synchro, false, " * - Yet to compete", "Rank - current(previous)   "},
-      {Diving, true, " * - N`a pas plong\xe9 dans cette ronde en cours", "Pos. - en cours(ant.)   "},
-      {Synchro, true, " * - N`a pas compet\xe9", "Pos. - en cours(ant.)   "},
+      {SportMode::Diving, false, " * - Yet to dive in current round", "Rank - current(previous)   "},
+      {SportMode::Synchro, false, " * - Yet to compete", "Rank - current(previous)   "},
+      {SportMode::Diving, true, " * - N`a pas plong\xe9 dans cette ronde en cours", "Pos. - en cours(ant.)   "},
+      {SportMode::Synchro, true, " * - N`a pas compet\xe9", "Pos. - en cours(ant.)   "},
   };
   for (const auto& c : cases) {
-    main_->ResMode = c.sport;
-    main_->FrenchNow = c.french;
-    main_->ScrollCounter = 0;
+    main_->State.ResMode = c.sport;
+    main_->State.FrenchNow = c.french;
+    main_->Poll.ScrollCounter = 0;
     Tick();  // counter 1
     EXPECT_EQ(main_->ScreenForm.LYettoDive.text, c.yet);
     EXPECT_EQ(main_->ScreenForm.LRankNote.text, c.rank);
-    main_->ScrollCounter = 7;
+    main_->Poll.ScrollCounter = 7;
     Tick();  // counter 8
     EXPECT_EQ(main_->ScreenForm.LYettoDive.text, "");
     EXPECT_EQ(main_->ScreenForm.LRankNote.text, "");
@@ -141,16 +178,16 @@ TEST_F(ResultsPollTest, OutputCopiesOnlyWithTheOption) {
   fs::path file = meet / "Standing.txt";
   ASSERT_TRUE(textfile::writeAtomic(file, bytes));
   ASSERT_TRUE(textfile::writeAtomic(meet / "STANDINGTRICASTER.TXT", "tri\r\n"));
-  main_->DisplayFile.text = file.string();
+  main_->Form.DisplayFile.text = file.string();
   Tick();
   EXPECT_EQ(Runs(), 1);
   EXPECT_FALSE(fs::exists(dir_ / "Output"));
 
   main_->CreateStandingstxt1Click();
-  EXPECT_TRUE(main_->CreateStandingstxt1.checked);
+  EXPECT_TRUE(main_->Form.CreateStandingstxt1.checked);
   EXPECT_TRUE(fs::is_directory(dir_ / "Output"));
-  EXPECT_EQ(main_->LastFileAge, 0);
-  EXPECT_EQ(main_->Label1.text, "Last Created: Never");
+  EXPECT_EQ(main_->Poll.LastFileAge, 0);
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: Never");
   Tick();
   EXPECT_EQ(Runs(), 2);
   EXPECT_EQ(Read(dir_ / "Output" / "Standings.txt"), bytes);
@@ -159,10 +196,10 @@ TEST_F(ResultsPollTest, OutputCopiesOnlyWithTheOption) {
 
 TEST_F(ResultsPollTest, BadDisplayFilesNeverStopThePoll) {
   fs::path file = dir_ / "Standing.txt";
-  main_->DisplayFile.text = file.string();
+  main_->Form.DisplayFile.text = file.string();
   Tick();  // missing: nothing happens
   EXPECT_EQ(Runs(), 0);
-  EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{"Sample Text"}));
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"Sample Text"}));
 
   struct Case {
     const char* what;
@@ -183,10 +220,10 @@ TEST_F(ResultsPollTest, BadDisplayFilesNeverStopThePoll) {
     Stamp(file, ms += 10);
     Tick();
     EXPECT_EQ(Runs(), ms / 10) << c.what;
-    EXPECT_EQ(main_->MainMemo.lines.size(), c.lines) << c.what;
-    EXPECT_TRUE(main_->ResultsTimer.isActive()) << c.what;
+    EXPECT_EQ(main_->Form.MainMemo.lines.size(), c.lines) << c.what;
+    EXPECT_TRUE(main_->Poll.ResultsTimer.isActive()) << c.what;
   }
-  EXPECT_EQ(main_->Label1.text, "Last Created: 12345678");
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: 12345678");
 
   if (::geteuid() != 0) {  // root reads any file
     Write("Standing.txt", "locked\r\n");
@@ -199,124 +236,99 @@ TEST_F(ResultsPollTest, BadDisplayFilesNeverStopThePoll) {
     EXPECT_EQ(Runs(), ms / 10 - 1);  // same age: not retried until it changes
     Stamp(file, ms += 10);
     Tick();
-    EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{"locked"}));
+    EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"locked"}));
   }
 }
 
 TEST_F(ResultsPollTest, ErrorsOfTheSportWorkAreReportedAndThePollGoesOn) {
-  std::vector<std::string> reported;
-  main_->hooks.reportError = [&](const std::string& e) { reported.push_back(e); };
-  main_->hooks.synchroPanelReset = [] { throw std::runtime_error("'7,5' is not a valid floating point value"); };
-  main_->DisplayFile.text = Write("Standing.txt", "x\r\n").string();
+  Stand(SportMode::Diving).process = [] { throw std::runtime_error("'7,5' is not a valid floating point value"); };
+  main_->Form.DisplayFile.text = Write("Standing.txt", "x\r\n").string();
   Tick();
-  EXPECT_EQ(reported, (std::vector<std::string>{"'7,5' is not a valid floating point value"}));
+  EXPECT_EQ(ui_.errors, (std::vector<std::string>{"'7,5' is not a valid floating point value"}));
   EXPECT_EQ(Runs(), 1);
-  EXPECT_TRUE(main_->ResultsTimer.isActive());
-
-  main_->ResMode = Synchro;  // the synchro parse's errors are swallowed
-  main_->hooks.synchroPanelReset = nullptr;
-  main_->hooks.synchroRefresh = [] { throw std::runtime_error("bad synchro"); };
-  main_->LastFileAge = 0;
-  Tick();
-  EXPECT_EQ(reported.size(), 1u);
-  EXPECT_EQ(Runs(), 2);
+  EXPECT_TRUE(main_->Poll.ResultsTimer.isActive());
 }
 
 TEST_F(ResultsPollTest, ATickDuringARunDoesNotStartASecondOne) {
-  main_->DisplayFile.text = Write("Standing.txt", "x\r\n").string();
-  main_->hooks.buildWebResults = [this](int, int t) {
-    triggers_.push_back(t);
+  main_->Form.DisplayFile.text = Write("Standing.txt", "x\r\n").string();
+  QObject::connect(&main_->Poll, &ResultsPoll::publish, [this](int) {
     // The upload channel restarts the timer mid-build and the tick fires.
-    main_->LastFileAge = 0;
-    EXPECT_TRUE(main_->Busy());
-    main_->ResultsTimerTimer();
-  };
+    main_->Poll.LastFileAge = 0;
+    EXPECT_TRUE(main_->Poll.Busy());
+    main_->Poll.ResultsTimerTimer();
+  });
   Tick();
   EXPECT_EQ(Runs(), 1);
-  EXPECT_FALSE(main_->Busy());
+  EXPECT_FALSE(main_->Poll.Busy());
 }
 
-namespace {
-// A synchro standings line: start number at 77-79, the two totals at 157-163 and 164-170.
-std::string SynchroLine(const std::string& start, const std::string& prelim, const std::string& total) {
-  std::string line(170, ' ');
-  line.replace(76, 3, (start + "   ").substr(0, 3));
-  line.replace(156, 7, (prelim + "       ").substr(0, 7));
-  line.replace(163, 7, (total + "       ").substr(0, 7));
-  return line;
-}
-}  // namespace
-
-TEST_F(ResultsPollTest, SynchroPutsTeamsStillToCompeteInStartOrder) {
-  main_->ResMode = Synchro;
+TEST_F(ResultsPollTest, SynchroRunsReorderTheStandingsLines) {
+  main_->State.ResMode = SportMode::Synchro;
+  // Start number at 77, total at 164.
+  auto team = [](char start, const char* total) {
+    std::string line(170, ' ');
+    line[76] = start;
+    line.replace(163, std::string(total).size(), total);
+    return line;
+  };
   std::vector<std::string> lines(14, "header");
-  lines.push_back(SynchroLine("4", "80.100", "160.200"));  // has competed: keeps its place
-  lines.push_back(SynchroLine("9", "", "0.000"));
-  lines.push_back(SynchroLine(" 2", "0.000", "0.000"));
+  lines.push_back(team('4', "160.200"));  // has competed: keeps its place
+  lines.push_back(team('9', "0.000"));
   lines.push_back("");  // a stray blank line sorts last
-  lines.push_back(SynchroLine("5", "", "0.000"));
-  main_->DisplayFile.text = Write("Standing.txt", textfile::joinLines(lines)).string();
+  lines.push_back(team('2', "0.000"));
+  main_->Form.DisplayFile.text = Write("Standing.txt", textfile::joinLines(lines)).string();
   Tick();
-  const auto& got = main_->MainMemo.lines;
-  ASSERT_EQ(got.size(), 19u);
-  EXPECT_EQ(got[14], lines[14]);
-  EXPECT_EQ(got[15], lines[16]);
-  EXPECT_EQ(got[16], lines[18]);
-  EXPECT_EQ(got[17], lines[15]);
-  EXPECT_EQ(got[18], "");
-
-  std::vector<std::string> shortFile(14, "x");
-  shortFile[3] = SynchroLine("9", "", "0.000");
-  Write("Standing.txt", textfile::joinLines(shortFile));
-  main_->LastFileAge = 0;
-  Tick();
-  EXPECT_EQ(main_->MainMemo.lines, shortFile);
+  EXPECT_EQ(Runs(), 1);
+  std::vector<std::string> expected = lines;
+  expected[15] = lines[17];
+  expected[16] = lines[15];
+  expected[17] = "";
+  EXPECT_EQ(main_->Form.MainMemo.lines, expected);
 }
 
 TEST_F(ResultsPollTest, ChoosingADisplayFile) {
   int layouts = 0;
-  main_->hooks.afterLayout = [&] { ++layouts; };
+  QObject::connect(main_.get(), &Tavolux::changed, [&] { ++layouts; });
   main_->StartupDone = true;
-  main_->DisplayFile.text = (dir_ / "nope.txt").string();
+  main_->Form.DisplayFile.text = (dir_ / "nope.txt").string();
   main_->DisplayFileChange(1);
-  EXPECT_EQ(main_->MainMemo.lines, (std::vector<std::string>{(dir_ / "nope.txt").string(), "does not exist"}));
-  EXPECT_EQ(main_->DisplayFile.hint, (dir_ / "nope.txt").string());
-  EXPECT_FALSE(main_->ResultsTimer.isActive());
-  EXPECT_EQ(layouts, 0);
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{(dir_ / "nope.txt").string(), "does not exist"}));
+  EXPECT_EQ(main_->Form.DisplayFile.hint, (dir_ / "nope.txt").string());
+  EXPECT_FALSE(main_->Poll.ResultsTimer.isActive());
+  EXPECT_EQ(layouts, 1);  // the handler's own
+  layouts = 0;
 
-  main_->LastFileAge = 42;
-  main_->DisplayFile.text = Write("Standing.txt", "x\r\n").string();
+  main_->Poll.LastFileAge = 42;
+  main_->Form.DisplayFile.text = Write("Standing.txt", "x\r\n").string();
   main_->DisplayFileChange(1);
-  EXPECT_EQ(main_->LastFileAge, 0);
-  EXPECT_EQ(main_->Label1.text, "Last Created: Never");
-  EXPECT_EQ(layouts, 2);
-  EXPECT_TRUE(main_->ResultsTimer.isActive());
+  EXPECT_EQ(main_->Poll.LastFileAge, 0);
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: Never");
+  EXPECT_EQ(layouts, 3);  // two layouts, then the handler's own
+  EXPECT_TRUE(main_->Poll.ResultsTimer.isActive());
 }
 
 TEST_F(ResultsPollTest, DoubleClickReloadsATrampolineSlot) {
   fs::path f2 = Write("B.txt", "b\r\n");
-  main_->DisplayFile2.text = f2.string();
+  main_->Form.DisplayFile2.text = f2.string();
   main_->DisplayFileDblClick(2);  // diving: nothing happens
   EXPECT_TRUE(parsed_.empty());
-  main_->ResMode = Trampoline;
+  Stand(SportMode::Trampoline, ChangeRule::NewerAcrossSlots);
   main_->DisplayFileDblClick(2);
   EXPECT_EQ(parsed_, (std::vector<int>{2}));
   EXPECT_EQ(Read(dir_ / "Standings.txt"), "b\r\n");
-  EXPECT_EQ(main_->LastFileAge, fileAge(dir_ / "Standings.txt"));
+  EXPECT_EQ(main_->Poll.LastFileAge, fileAge(dir_ / "Standings.txt"));
 }
 
 TEST_F(ResultsPollTest, CursorHidesWhenTheMouseRests) {
-  std::pair<int, int> pos{5, 5};
-  std::vector<bool> hidden;
-  main_->hooks.cursorPos = [&] { return pos; };
-  main_->hooks.setCursorHidden = [&](bool h) { hidden.push_back(h); };
+  std::pair<int, int>& pos = ui_.pos;
+  std::vector<bool>& hidden = ui_.hidden_;
   main_->FormDeactivate();
-  EXPECT_TRUE(main_->CursorTimer.isActive());
+  EXPECT_TRUE(main_->Form.CursorTimer.isActive());
   main_->CursorTimerTimer();
   main_->CursorTimerTimer();
   pos = {6, 5};
   main_->CursorTimerTimer();
   main_->FormActivate();
-  EXPECT_FALSE(main_->CursorTimer.isActive());
+  EXPECT_FALSE(main_->Form.CursorTimer.isActive());
   EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, false}));
 }

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../diving/diving_fixture.h"
-#include "../scoreboard/pty_pair.h"
-#include "app_test_util.h"
-#include "text_ops.h"
+#include "tests/support/diving_fixture.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/app_test_util.h"
+#include "core/text_ops.h"
 
 class ScoreboardEndToEnd : public WorkingFolderTest {
  protected:

@@ -1,17 +1,29 @@
-#include "settings_store.h"
+#include "app/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app_test_util.h"
-#include "ini_file.h"
-#include "main_form.h"
-#include "startup.h"
+#include "tests/support/app_test_util.h"
+#include "platform/ini_file.h"
+#include "app/tavolux.h"
+#include "displays/window_layout.h"
+#include "app/startup.h"
 
 namespace fs = std::filesystem;
 
+// Messages as the operator would read them.
+class MessageUi : public OperatorUi {
+ public:
+  bool ShowMessage(const std::string& text) override {
+    told.push_back(text);
+    return true;
+  }
+  std::vector<std::string> told;
+};
+
 class SettingsStoreTest : public WorkingFolderTest {
  protected:
+  MessageUi ui_;
   std::vector<std::string> Lines() { return textfile::splitLines(Read(dir_ / "Resolution.ini")); }
   static std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -21,14 +33,14 @@ class SettingsStoreTest : public WorkingFolderTest {
 };
 
 TEST_F(SettingsStoreTest, MissingFileGivesDefaultsAndTheWriterOrder) {
-  TMainForm main(dir_);
+  Tavolux main(dir_, ui_);
   StartUp(main);
-  EXPECT_EQ(main.Positions.SLeft.value, 801);
-  EXPECT_EQ(main.Styles.spectatorFont.size, 18);
-  EXPECT_TRUE(main.Styles.spectatorFont.bold);
-  EXPECT_EQ(main.DisplayFile.text, (dir_ / "Standing.txt").string());
-  EXPECT_TRUE(main.UseCountryMode.checked);
-  EXPECT_EQ(main.Judge[10].text, "CAN");
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Form.Styles.spectatorFont.size, 18);
+  EXPECT_TRUE(main.Form.Styles.spectatorFont.bold);
+  EXPECT_EQ(main.Form.DisplayFile.text, (dir_ / "Standing.txt").string());
+  EXPECT_TRUE(main.Form.UseCountryMode.checked);
+  EXPECT_EQ(main.Form.Judge[10].text, "CAN");
 
   ASSERT_TRUE(WriteSettings(main, nullptr));
   std::vector<std::string> lines = Lines();
@@ -57,23 +69,23 @@ TEST_F(SettingsStoreTest, RoundTripKeepsValuesAndDropsRunTimeSections) {
         "Output=True\r\nLanguage=2\r\nLastpage=7\r\nCountryMode=False\r\nSponsorFile2=x.bmp\r\nTimeZone=2\r\n"
         "[Sponsor]\r\nSponsorMode=4\r\nUpdateSponsor=3\r\n[General]\r\nMessage=hello\r\n"
         "[Sponsors]\r\nCount=2\r\n[Judges]\r\nManual=1\r\nJD3=FRA\r\n[Heading]\r\nLine1=Worlds\r\n");
-  TMainForm main(dir_);
+  Tavolux main(dir_, ui_);
   StartUp(main);
-  EXPECT_EQ(main.Positions.SLeft.value, 1920);
-  EXPECT_EQ(main.Positions.CWidth.value, 800);  // always 800 x 600
-  EXPECT_FALSE(main.Styles.spectatorFont.bold);
-  EXPECT_EQ(main.ResMode, Synchro);
-  EXPECT_TRUE(main.CreateStandingstxt1.checked);
-  EXPECT_EQ(main.Language, 2);
-  EXPECT_EQ(main.OutputControl.index, 7);
-  EXPECT_FALSE(main.UseCountryMode.checked);
-  EXPECT_TRUE(main.Judge[2].enabled);
-  EXPECT_EQ(main.Judge[2].text, "FRA");
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 1920);
+  EXPECT_EQ(main.Form.Positions.CWidth.value, 800);  // always 800 x 600
+  EXPECT_FALSE(main.Form.Styles.spectatorFont.bold);
+  EXPECT_EQ(main.State.ResMode, SportMode::Synchro);
+  EXPECT_TRUE(main.Form.CreateStandingstxt1.checked);
+  EXPECT_EQ(main.State.Language, 2);
+  EXPECT_EQ(main.Form.OutputControl.index, 7);
+  EXPECT_FALSE(main.Form.UseCountryMode.checked);
+  EXPECT_TRUE(main.Form.Judge[2].enabled);
+  EXPECT_EQ(main.Form.Judge[2].text, "FRA");
 
   // An event status written during the run survives the rewrite.
   IniFile(dir_ / "Resolution.ini").writeString("Phase", "F3af", "p");
-  main.Styles.spectatorFont.italic = true;  // bold plus italic is not "bold"
-  main.Styles.spectatorFont.bold = true;
+  main.Form.Styles.spectatorFont.italic = true;  // bold plus italic is not "bold"
+  main.Form.Styles.spectatorFont.bold = true;
   ASSERT_TRUE(WriteSettings(main, nullptr));
   IniFile ini(dir_ / "Resolution.ini");
   EXPECT_EQ(ini.readString("Settings", "SLeft", ""), "1920");
@@ -97,23 +109,23 @@ TEST_F(SettingsStoreTest, BadValuesFallBackToDefaults) {
   Write("Resolution.ini",
         "[Settings]\r\nSLeft=abc\r\nFSize=-4\r\nBColor=99999999999\r\nFColor=-16777201\r\nResMode=7\r\n"
         "Language=9\r\nLastpage=x\r\nSWidth=999999\r\n");
-  TMainForm main(dir_);
+  Tavolux main(dir_, ui_);
   StartUp(main);
-  EXPECT_EQ(main.Positions.SLeft.value, 801);
-  EXPECT_EQ(main.Positions.SWidth.value, main.Positions.SWidth.maxValue);
-  EXPECT_EQ(main.Styles.spectatorFont.size, 18);
-  EXPECT_EQ(main.Styles.spectatorColor, kLightYellow);
-  EXPECT_EQ(main.Styles.spectatorFont.color, 255);
-  EXPECT_EQ(main.ResMode, Diving);
-  EXPECT_EQ(main.Language, 0);
-  EXPECT_EQ(main.OutputControl.index, 0);
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Form.Positions.SWidth.value, main.Form.Positions.SWidth.maxValue);
+  EXPECT_EQ(main.Form.Styles.spectatorFont.size, 18);
+  EXPECT_EQ(main.Form.Styles.spectatorColor, kLightYellow);
+  EXPECT_EQ(main.Form.Styles.spectatorFont.color, 255);
+  EXPECT_EQ(main.State.ResMode, SportMode::Diving);
+  EXPECT_EQ(main.State.Language, 0);
+  EXPECT_EQ(main.Form.OutputControl.index, 0);
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
   Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
-  TMainForm main(dir_);
+  Tavolux main(dir_, ui_);
   StartUp(main);
-  main.Positions.SLeft.value = 6;
+  main.Form.Positions.SLeft.value = 6;
   ::chmod(dir_.c_str(), 0555);  // nothing new can be made in the folder
   std::string error;
   bool saved = WriteSettings(main, &error);
@@ -134,36 +146,34 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
 }
 
 TEST_F(SettingsStoreTest, RestoreDefaultsActsOnTheActiveTab) {
-  TMainForm main(dir_);
+  Tavolux main(dir_, ui_);
   StartUp(main);
-  main.Positions.SLeft.value = 5;
-  main.Positions.CLeft.value = 7;
-  main.Styles.spectatorColor = 0;
-  main.OutputControl.index = CommentatorTab;
+  main.Form.Positions.SLeft.value = 5;
+  main.Form.Positions.CLeft.value = 7;
+  main.Form.Styles.spectatorColor = 0;
+  main.Form.OutputControl.index = CommentatorTab;
   RestoreDefaults(main);
-  EXPECT_EQ(main.Positions.CLeft.value, 0);
-  EXPECT_EQ(main.Styles.commentatorColor, clWhite);
-  EXPECT_EQ(main.Positions.SLeft.value, 5);
-  main.OutputControl.index = NumberBoardTab;
+  EXPECT_EQ(main.Form.Positions.CLeft.value, 0);
+  EXPECT_EQ(main.Form.Styles.commentatorColor, clWhite);
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 5);
+  main.Form.OutputControl.index = NumberBoardTab;
   RestoreDefaults(main);
-  EXPECT_EQ(main.Positions.SLeft.value, 801);
-  EXPECT_EQ(main.Styles.spectatorFont.size, 48);
-  main.OutputControl.index = CountdownTab;
-  main.Positions.SLeft.value = 3;
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 801);
+  EXPECT_EQ(main.Form.Styles.spectatorFont.size, 48);
+  main.Form.OutputControl.index = CountdownTab;
+  main.Form.Positions.SLeft.value = 3;
   RestoreDefaults(main);
-  EXPECT_EQ(main.Positions.SLeft.value, 3);
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 3);
 }
 
 TEST_F(SettingsStoreTest, PartsThatFailAtStartUpAreReportedAndTheRestGoesOn) {
-  TMainForm main(dir_);
-  std::vector<std::string> told;
-  main.hooks.showMessage = [&](const std::string& m) { told.push_back(m); };
-  main.hooks.createVideoWindow = [] { return false; };
-  main.hooks.bindDeviceLibrary = [] { return false; };
+  Tavolux main(dir_, ui_);
+  QObject::connect(&main, &Tavolux::createVideoWindow, [](bool& created) { created = false; });
+  QObject::connect(&main, &Tavolux::bindDeviceLibrary, [](bool& bound) { bound = false; });
   StartUp(main);
-  EXPECT_EQ(told, (std::vector<std::string>{"Could not load video screen\rInstall the latest Windows Media Player",
+  EXPECT_EQ(ui_.told, (std::vector<std::string>{"Could not load video screen\rInstall the latest Windows Media Player",
                                             "Could not load the VX320 Sports Timer."}));
-  EXPECT_FALSE(main.VideoScreenAvailable);
+  EXPECT_FALSE(main.State.VideoScreenAvailable);
   EXPECT_TRUE(main.StartupDone);
   ASSERT_TRUE(WriteSettings(main, nullptr));
   EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Settings", "VideoLeft"));

@@ -1,10 +1,11 @@
-#include "sport_modes.h"
+#include "app/sport_modes.h"
 
 #include <gtest/gtest.h>
 
-#include "app_test_util.h"
-#include "main_form.h"
-#include "startup.h"
+#include "tests/support/app_test_util.h"
+#include "app/tavolux.h"
+#include "displays/window_layout.h"
+#include "app/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -12,46 +13,47 @@ class SportModesTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
     WorkingFolderTest::SetUp();
-    main_ = std::make_unique<TMainForm>(dir_);
+    main_ = std::make_unique<Tavolux>(dir_, ui_);
     StartUp(*main_);
   }
-  std::unique_ptr<TMainForm> main_;
+  OperatorUi ui_;
+  std::unique_ptr<Tavolux> main_;
 };
 
 TEST_F(SportModesTest, SynchroSelectsTheSpectatorTabAndDropsFlash) {
-  TMainForm& m = *main_;
-  SportSwitch(m, 2);
-  m.UseFlash.checked = true;
-  m.OutputControl.index = CountdownTab;
-  SportSwitch(m, 1);
-  EXPECT_EQ(m.OutputControl.index, SpectatorTab);
-  EXPECT_FALSE(m.UseFlash.checked);
-  EXPECT_FALSE(m.UseFlash.enabled);
-  EXPECT_TRUE(m.SportSynchro.checked);
-  EXPECT_FALSE(m.SportDiving.checked);
+  Tavolux& m = *main_;
+  SportSwitch(m, SportMode::Trampoline);
+  m.Form.UseFlash.checked = true;
+  m.Form.OutputControl.index = CountdownTab;
+  SportSwitch(m, SportMode::Synchro);
+  EXPECT_EQ(m.Form.OutputControl.index, SpectatorTab);
+  EXPECT_FALSE(m.Form.UseFlash.checked);
+  EXPECT_FALSE(m.Form.UseFlash.enabled);
+  EXPECT_TRUE(m.Form.SportSynchro.checked);
+  EXPECT_FALSE(m.Form.SportDiving.checked);
   EXPECT_TRUE(m.SynchroForm.visible);
   EXPECT_FALSE(m.ScreenForm.visible);
-  EXPECT_EQ(m.SynchroTabs.captions[5], "&5 Notes");
-  EXPECT_FALSE(m.UseScoreboard.visible);
+  EXPECT_EQ(m.Form.SynchroTabs.captions[5], "&5 Notes");
+  EXPECT_FALSE(m.Form.UseScoreboard.visible);
 }
 
 TEST_F(SportModesTest, TrampolineHidesTabsAndShowsThreeDisplayFiles) {
-  TMainForm& m = *main_;
-  m.OutputControl.index = FinalsTab;
-  SportSwitch(m, 2);
-  for (int t : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) EXPECT_FALSE(m.OutputControl.TabShown(t)) << t;
-  EXPECT_TRUE(m.OutputControl.TabShown(ScoreboardTab));
-  EXPECT_EQ(m.OutputControl.captions[ScoreboardTab], "FIG Scoreboard");
-  EXPECT_EQ(m.OutputControl.index, SpectatorTab);  // the finals tab is gone
-  EXPECT_TRUE(m.DisplayFile2.visible);
-  EXPECT_TRUE(m.DisplayFile3.visible);
-  EXPECT_TRUE(m.AutoSwitchTramp.visible);
+  Tavolux& m = *main_;
+  m.Form.OutputControl.index = FinalsTab;
+  SportSwitch(m, SportMode::Trampoline);
+  for (int t : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) EXPECT_FALSE(m.Form.OutputControl.TabShown(t)) << t;
+  EXPECT_TRUE(m.Form.OutputControl.TabShown(ScoreboardTab));
+  EXPECT_EQ(m.Form.OutputControl.captions[ScoreboardTab], "FIG Scoreboard");
+  EXPECT_EQ(m.Form.OutputControl.index, SpectatorTab);  // the finals tab is gone
+  EXPECT_TRUE(m.Form.DisplayFile2.visible);
+  EXPECT_TRUE(m.Form.DisplayFile3.visible);
+  EXPECT_TRUE(m.Form.AutoSwitchTramp.visible);
   EXPECT_FALSE(m.ScreenForm.LDD.visible);
-  EXPECT_FALSE(m.BuildExcel.visible);
+  EXPECT_FALSE(m.Form.BuildExcel.visible);
 }
 
 TEST_F(SportModesTest, EachOutputTabShowsItsWindowOnly) {
-  TMainForm& m = *main_;
+  Tavolux& m = *main_;
   auto visible = [&] {
     const DisplayWindows& w = m.Displays;
     return std::vector<bool>{w.Screen.visible, w.Commentator.visible, w.Sponsor.visible, w.Finals.visible,
@@ -68,7 +70,7 @@ TEST_F(SportModesTest, EachOutputTabShowsItsWindowOnly) {
       {ScoreboardTab, {false, false, false, false, true, false}},
   };
   for (const auto& [tab, expected] : cases) {
-    m.OutputControl.index = tab;
+    m.Form.OutputControl.index = tab;
     OutputControlChange(m);
     EXPECT_EQ(visible(), expected) << tab;
   }
@@ -76,50 +78,50 @@ TEST_F(SportModesTest, EachOutputTabShowsItsWindowOnly) {
 }
 
 TEST_F(SportModesTest, LetterKeysOnTheScoreboardTab) {
-  TMainForm& m = *main_;
+  Tavolux& m = *main_;
   std::vector<int> remote;
-  m.hooks.remoteDisplay = [&](int c) { remote.push_back(c); };
+  QObject::connect(&m, &Tavolux::remoteDisplayCommand, [&](int c) { remote.push_back(c); });
   OperatorKey(m, 'o');  // not on tab 7: nothing
-  EXPECT_EQ(m.SynchroTabs.index, 0);
-  m.OutputControl.index = ScoreboardTab;
+  EXPECT_EQ(m.Form.SynchroTabs.index, 0);
+  m.Form.OutputControl.index = ScoreboardTab;
   OperatorKey(m, 'o');
-  EXPECT_EQ(m.SynchroTabs.index, 1);
+  EXPECT_EQ(m.Form.SynchroTabs.index, 1);
   OperatorKey(m, 'S');
-  EXPECT_EQ(m.SynchroTabs.index, 4);
+  EXPECT_EQ(m.Form.SynchroTabs.index, 4);
   OperatorKey(m, 'x');  // any other key rebuilds the board without a page change
-  EXPECT_EQ(m.SynchroTabs.index, 4);
+  EXPECT_EQ(m.Form.SynchroTabs.index, 4);
   EXPECT_EQ(remote, (std::vector<int>{11, 14}));
 }
 
 TEST_F(SportModesTest, ChoosingTheCheckedLanguageChangesNothing) {
-  TMainForm& m = *main_;
-  m.LastFileAge = 42;
+  Tavolux& m = *main_;
+  m.Poll.LastFileAge = 42;
   LanguageClick(m, 0);
-  EXPECT_EQ(m.LastFileAge, 42);
+  EXPECT_EQ(m.Poll.LastFileAge, 42);
   LanguageClick(m, 2);
-  EXPECT_EQ(m.Language, 2);
-  EXPECT_EQ(m.LastFileAge, 0);  // the layout refresh makes the poll reprocess
+  EXPECT_EQ(m.State.Language, 2);
+  EXPECT_EQ(m.Poll.LastFileAge, 0);  // the layout refresh makes the poll reprocess
 }
 
 TEST_F(SportModesTest, FlashOptionAndTheSitesFolder) {
-  TMainForm& m = *main_;
+  Tavolux& m = *main_;
   EXPECT_EQ(m.WebLinkTarget, "/diving/Generic");
-  EXPECT_EQ(m.WebTimer.interval(), 5000);
-  EXPECT_EQ(m.OutputControl.captions[JudgesTab], "None");
-  EXPECT_FALSE(m.JudgePanel.visible);
-  SportSwitch(m, 2);
-  m.UseFlash.checked = true;
-  m.ManualJudges.checked = true;
+  EXPECT_EQ(m.Form.WebTimer.interval(), 5000);
+  EXPECT_EQ(m.Form.OutputControl.captions[JudgesTab], "None");
+  EXPECT_FALSE(m.Form.JudgePanel.visible);
+  SportSwitch(m, SportMode::Trampoline);
+  m.Form.UseFlash.checked = true;
+  m.Form.ManualJudges.checked = true;
   ApplyFlashOption(m);
-  EXPECT_EQ(m.bounds.height, 707);
-  EXPECT_EQ(m.DisplayFileLabel.text, "Run Event Standings Location");
-  EXPECT_EQ(m.OutputControl.captions[JudgesTab], "Judges");
-  EXPECT_TRUE(m.JudgePanel.visible);
-  EXPECT_TRUE(m.Judge[0].enabled);
+  EXPECT_EQ(m.Form.bounds.height, 707);
+  EXPECT_EQ(m.Form.DisplayFileLabel.text, "Run Event Standings Location");
+  EXPECT_EQ(m.Form.OutputControl.captions[JudgesTab], "Judges");
+  EXPECT_TRUE(m.Form.JudgePanel.visible);
+  EXPECT_TRUE(m.Form.Judge[0].enabled);
   EXPECT_EQ(m.WebLinkTarget, "/trampoline/Generic");
-  SportSwitch(m, 1);
-  EXPECT_EQ(m.WebTimer.interval(), 15000);
-  EXPECT_EQ(m.bounds.height, 656);  // synchro drops the flash option
+  SportSwitch(m, SportMode::Synchro);
+  EXPECT_EQ(m.Form.WebTimer.interval(), 15000);
+  EXPECT_EQ(m.Form.bounds.height, 656);  // synchro drops the flash option
   EXPECT_TRUE(fs::exists(dir_ / "lastfourblank.xml"));
   EXPECT_EQ(fs::file_size(dir_ / "lastfourblank.xml"), 0u);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "competitors.h"
+#include "data/competitors.h"
 
 // One "Diver.txt" line in its fixed columns (last 25, first 15, country 3, club 30).
 inline std::string DiverLine(const std::string& last, const std::string& first, const std::string& ctry,

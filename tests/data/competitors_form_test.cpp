@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "competitor_fixtures.h"
-#include "competitors_form.h"
+#include "data/competitors_form.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class CompetitorWindowTest : public ::testing::Test {
       answer(page);
       return true;
     };
-    form.Show(Diving, {0, 0, 800, 600});
+    form.Show(SportMode::Diving, {0, 0, 800, 600});
   }
 
   TCompetitors form;
@@ -40,7 +40,7 @@ TEST_F(CompetitorWindowTest, ShowLaysTheWindowOutForTheMode) {
   EXPECT_EQ(form.DiverList.colWidths, (std::vector<int>{150, 30, 85, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(form.bounds.left, (800 - form.bounds.width) / 2);
 
-  form.Show(Trampoline, {0, 0, 800, 600});
+  form.Show(SportMode::Trampoline, {0, 0, 800, 600});
   EXPECT_FALSE(form.ReferencePanel.visible);
   EXPECT_EQ(form.CompetitorPanel.bounds.width, 450);
   EXPECT_EQ(form.DiverList.colWidths, (std::vector<int>{150, 30, 85, 0, 30, 30, 30, 30, 30}));
@@ -94,7 +94,7 @@ TEST_F(CompetitorWindowTest, CopyFillsThePlaceholderThenAddsSortedRows) {
   EXPECT_FALSE(form.FormKeyPress('x'));
 
   // Where the reference list is hidden, Space is an ordinary key.
-  form.Show(Trampoline, {0, 0, 800, 600});
+  form.Show(SportMode::Trampoline, {0, 0, 800, 600});
   form.SearchEdit1Change("SMITH,J");
   EXPECT_FALSE(form.FormKeyPress(' '));
   EXPECT_EQ(form.DiverList.rowCount(), 3);
@@ -108,7 +108,7 @@ TEST_F(CompetitorWindowTest, CopyOfTheEmptyReferenceListAddsNothing) {
 }
 
 TEST_F(CompetitorWindowTest, AddTakesTheSearchTextAndTheDialogsEntry) {
-  form.mode = Trampoline;
+  form.mode = SportMode::Trampoline;
   form.SearchEdit1Change("NEW");
   answer = [](DiverPage& p) {
     p.DName.text = "newman,paul alexander christopher jones-smyth";  // 45 characters

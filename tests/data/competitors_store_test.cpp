@@ -1,9 +1,9 @@
 // The competitor list in "Resolution.ini".
 #include <gtest/gtest.h>
 
-#include "app_test_util.h"
+#include "tests/support/app_test_util.h"
 #include "competitor_fixtures.h"
-#include "competitors_store.h"
+#include "data/competitors_store.h"
 
 class CompetitorStoreTest : public WorkingFolderTest {};
 

@@ -1,9 +1,9 @@
 // Alias rules, "Diver.txt" loading, lookups, sorting and known competitors.
 #include <gtest/gtest.h>
 
-#include "app_test_util.h"
+#include "tests/support/app_test_util.h"
 #include "competitor_fixtures.h"
-#include "competitors.h"
+#include "data/competitors.h"
 
 TEST(MakeAlias, TurnsTheListNameAround) {
   struct Case {
@@ -80,12 +80,12 @@ TEST(FindCompetitorRow, ComparesTrimmedAliasesAndRetriesScratchedInTrampoline) {
   list.setRowCount(5);
   list.setRow(4, {"BROWN,AMY", "", "", "SCR AMY BROWN"});
 
-  EXPECT_EQ(FindCompetitorRow(list, "JOHN SMITH", Diving), 1);
-  EXPECT_EQ(FindCompetitorRow(list, " ANN LEE  ", Diving), 2);
-  EXPECT_EQ(FindCompetitorRow(list, "NOBODY", Trampoline), 0);
-  EXPECT_EQ(FindCompetitorRow(list, "AMY BROWN", Diving), 0);
-  EXPECT_EQ(FindCompetitorRow(list, "AMY BROWN", Trampoline), 4);
-  EXPECT_EQ(FindCompetitorRow(list, "HUBERT BLAINE WOLFESCHLEGELSTEIN", Trampoline), 3);
+  EXPECT_EQ(FindCompetitorRow(list, "JOHN SMITH", SportMode::Diving), 1);
+  EXPECT_EQ(FindCompetitorRow(list, " ANN LEE  ", SportMode::Diving), 2);
+  EXPECT_EQ(FindCompetitorRow(list, "NOBODY", SportMode::Trampoline), 0);
+  EXPECT_EQ(FindCompetitorRow(list, "AMY BROWN", SportMode::Diving), 0);
+  EXPECT_EQ(FindCompetitorRow(list, "AMY BROWN", SportMode::Trampoline), 4);
+  EXPECT_EQ(FindCompetitorRow(list, "HUBERT BLAINE WOLFESCHLEGELSTEIN", SportMode::Trampoline), 3);
 }
 
 TEST(SortCompetitors, ThreeOrdersOrdinalWithPairsLast) {

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "competitor_fixtures.h"
-#include "competitors_form.h"
-#include "competitors_window.h"
-#include "edit_diver_dialog.h"
+#include "data/competitors_form.h"
+#include "data/ui/competitors_window.h"
+#include "data/ui/edit_diver_dialog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void SampleLists(TCompetitors& form) {
 TEST(CompetitorsWindow, DrawsTheListsAndForwardsInput) {
   TCompetitors form;
   SampleLists(form);
-  form.Show(Diving, {0, 0, 800, 600});
+  form.Show(SportMode::Diving, {0, 0, 800, 600});
   CompetitorsWindow window(form);
   window.resize(form.bounds.width, form.bounds.height);
   window.show();
@@ -112,7 +112,7 @@ TEST(CompetitorsWindow, DrawsTheListsAndForwardsInput) {
 TEST(CompetitorsWindow, TrampolineHidesTheReferenceListAndShowsTheEntries) {
   TCompetitors form;
   SampleLists(form);
-  form.Show(Trampoline, {0, 0, 800, 600});
+  form.Show(SportMode::Trampoline, {0, 0, 800, 600});
   CompetitorsWindow window(form);
   window.show();
   EXPECT_FALSE(window.ReferenceView()->isVisible());
@@ -156,7 +156,7 @@ TEST(CompetitorsWindow, MenuOpensTheWindowAndReportsItsClosing) {
   auto* bar = new QMenuBar(&host);
   TCompetitors form;
   int closed = 0;
-  QAction* action = AddCompetitorListMenu(bar, form, [] { return Diving; }, [&] { ++closed; });
+  QAction* action = AddCompetitorListMenu(bar, form, [] { return SportMode::Diving; }, [&] { ++closed; });
   EXPECT_EQ(action->text(), "Competitor List");
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,9 +1,9 @@
-#include "diving_parse.h"
+#include "diving/diving_parse.h"
 
 #include <gtest/gtest.h>
 
-#include "diving_fixture.h"
-#include "text_ops.h"
+#include "tests/support/diving_fixture.h"
+#include "core/text_ops.h"
 
 TEST(DivingParse, ReadsTheHeaderAndCompetitors) {
   DivingState s = ParseDivingStandings(SampleFinal().lines);

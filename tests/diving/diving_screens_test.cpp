@@ -1,11 +1,11 @@
-#include "diving_screens.h"
+#include "diving/diving_screens.h"
 
 #include <gtest/gtest.h>
 
-#include "diving_fixture.h"
-#include "diving_parse.h"
-#include "text_ops.h"
-#include "window_layout.h"
+#include "tests/support/diving_fixture.h"
+#include "diving/diving_parse.h"
+#include "core/text_ops.h"
+#include "displays/window_layout.h"
 
 namespace {
 

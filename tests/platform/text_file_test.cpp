@@ -1,11 +1,11 @@
-#include "text_file.h"
+#include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "file_age.h"
+#include "platform/file_age.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "scoreboard_controller.h"
+#include "scoreboard/scoreboard_controller.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Frames, log lines and the port settings, without a port.
 #include <gtest/gtest.h>
 
-#include "app_test_util.h"
-#include "ini_file.h"
-#include "scoreboard_link.h"
+#include "tests/support/app_test_util.h"
+#include "platform/ini_file.h"
+#include "scoreboard/scoreboard_link.h"
 
 namespace {
 const std::string kHead = "\x01\x13\x41\x20\x02\x10";

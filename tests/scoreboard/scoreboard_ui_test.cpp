@@ -9,11 +9,11 @@
 
 #include <optional>
 
-#include "app_test_util.h"
-#include "pty_pair.h"
-#include "scoreboard_link.h"
-#include "scoreboard_menu.h"
-#include "serial_setup_dialog.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/pty_pair.h"
+#include "scoreboard/scoreboard_link.h"
+#include "scoreboard/ui/scoreboard_menu.h"
+#include "scoreboard/ui/serial_setup_dialog.h"
 
 TEST(SerialSetupDialog, ShowsTheSettingsAndKeepsValuesItDoesNotList) {
   SerialSettings odd;

@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "app_test_util.h"
-#include "ini_file.h"
-#include "pty_pair.h"
-#include "scoreboard_link.h"
+#include "tests/support/app_test_util.h"
+#include "platform/ini_file.h"
+#include "tests/support/pty_pair.h"
+#include "scoreboard/scoreboard_link.h"
 
 namespace fs = std::filesystem;
 

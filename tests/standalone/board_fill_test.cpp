@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scb_watch.h"
+#include "standalone/scb_watch.h"
 
 using lumaro::fillBoard;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "text_file.h"
+#include "platform/text_file.h"
 
 namespace lumaro::testing {
 

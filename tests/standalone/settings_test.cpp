@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lumaro_settings.h"
+#include "standalone/lumaro_settings.h"
 #include "lumaro_test_util.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lumaro_app.h"
+#include "standalone/lumaro_app.h"
 #include "lumaro_test_util.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <deque>
 
 #include "lumaro_test_util.h"
-#include "scb_window.h"
+#include "standalone/windows/scb_window.h"
 
 namespace {
 

@@ -1,0 +1,151 @@
+#include "app/commands.h"
+
+#include <QCoreApplication>
+
+#include <climits>
+#include <functional>
+#include <utility>
+
+#include "app/settings_store.h"
+#include "app/sport_modes.h"
+#include "app/tavolux.h"
+#include "platform/cp1252.h"
+
+namespace {
+
+using Command = std::function<void(Tavolux&)>;
+
+void Toggle(CheckBox& box) { box.checked = !box.checked; }
+
+// Buttons and menu items: a press.
+const std::vector<std::pair<const char*, Command>>& Buttons() {
+  static const std::vector<std::pair<const char*, Command>> list = {
+      {"NextPageButton", [](Tavolux& a) { a.NextPageButtonClick(); }},
+      {"ClearScb", [](Tavolux& a) { a.ClearScbClick(); }},
+      {"Close", [](Tavolux&) { QCoreApplication::quit(); }},
+      {"CreateStandingstxt1", [](Tavolux& a) { a.CreateStandingstxt1Click(); }},
+      {"ShowSpy1", [](Tavolux& a) { a.ShowSpy1Click(); }},
+      {"RestoreDefaults", [](Tavolux& a) { RestoreDefaults(a); }},
+      {"ResetFontSizes", [](Tavolux& a) { a.LayoutRefresh(); }},
+      {"Diving", [](Tavolux& a) { SportSwitch(a, SportMode::Diving); }},
+      {"Synchro", [](Tavolux& a) { SportSwitch(a, SportMode::Synchro); }},
+      {"Trampoline", [](Tavolux& a) { SportSwitch(a, SportMode::Trampoline); }},
+      {"English", [](Tavolux& a) { LanguageClick(a, 0); }},
+      {"French", [](Tavolux& a) { LanguageClick(a, 1); }},
+      {"Both", [](Tavolux& a) { LanguageClick(a, 2); }},
+      {"TurnScoreboardOn1", [](Tavolux& a) { a.ScbLink.TurnScoreboardOn1Click(); }},
+  };
+  return list;
+}
+
+// Check boxes and check menu items: their handler after the new state is set.
+const std::vector<std::pair<const char*, Command>>& Checks() {
+  static const std::vector<std::pair<const char*, Command>> list = {
+      {"BuildExcel", [](Tavolux& a) { a.BuildExcelChange(); }},
+      {"UseScoreboard", [](Tavolux& a) { a.UseScoreboardClick(); }},
+      {"FreezeScb", [](Tavolux& a) { a.FreezeScbChange(); }},
+      {"ShowOfficial", [](Tavolux& a) { a.ShowOfficialChange(); }},
+      {"UseCountryMode", [](Tavolux&) {}},
+      {"Masters_Mode", [](Tavolux&) {}},
+      {"UseFlash", [](Tavolux& a) { SportSwitch(a, a.State.ResMode); }},
+      {"ManualJudges",
+       [](Tavolux& a) {
+         for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;
+       }},
+  };
+  return list;
+}
+
+CheckBox* CheckBoxNamed(Tavolux& a, std::string_view name) {
+  CheckBox* found = nullptr;
+  TMainForm::visitControls(a.Form, [&](std::string_view n, auto& c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, CheckBox>)
+      if (!found && cp1252::equalsIgnoreCase(n, name)) found = &c;
+  });
+  return found;
+}
+
+template <class List>
+const Command* Find(const List& list, std::string_view name) {
+  for (const auto& [n, command] : list)
+    if (cp1252::equalsIgnoreCase(n, name)) return &command;
+  return nullptr;
+}
+
+// A tab by index or by caption (without its "&").
+int TabIndex(const TabControl& tabs, std::string_view value) {
+  int index = StrToIntDef(value, INT_MIN);
+  if (index != INT_MIN) return index >= 0 && index < static_cast<int>(tabs.captions.size()) ? index : -1;
+  for (std::size_t i = 0; i < tabs.captions.size(); ++i) {
+    std::string caption = tabs.captions[i];
+    std::erase(caption, '&');
+    if (cp1252::equalsIgnoreCase(caption, value) && tabs.TabShown(static_cast<int>(i))) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string ChooseTab(Tavolux& a, std::string_view name, std::string_view value) {
+  bool output = cp1252::equalsIgnoreCase(name, "OutputControl");
+  TabControl& tabs = output ? a.Form.OutputControl : a.Form.SynchroTabs;
+  int index = TabIndex(tabs, value);
+  if (index < 0) return std::string(name) + ": no tab \"" + std::string(value) + "\"";
+  tabs.index = index;
+  a.Guarded(output ? "OutputControlChange" : "SynchroTabsChange", [&] {
+    if (output) {
+      OutputControlChange(a);
+      a.LayoutRefresh();
+    } else {
+      a.SynchroTabsChange();
+    }
+  });
+  return {};
+}
+
+}  // namespace
+
+std::string Click(Tavolux& a, std::string_view spec) {
+  std::size_t eq = spec.find('=');
+  std::string_view name = spec.substr(0, eq);
+  if (eq == std::string_view::npos) {
+    if (const Command* press = Find(Buttons(), name)) {
+      a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });
+      return {};
+    }
+    if (const Command* check = Find(Checks(), name)) {
+      // A click on a check box turns it over.
+      CheckBox* box = CheckBoxNamed(a, name);
+      if (box) Toggle(*box);
+      a.Guarded(std::string(name).c_str(), [&] { (*check)(a); });
+      return {};
+    }
+    return "unknown button or menu item: " + std::string(name);
+  }
+  std::string_view value = spec.substr(eq + 1);
+  if (cp1252::equalsIgnoreCase(name, "OutputControl") || cp1252::equalsIgnoreCase(name, "SynchroTabs"))
+    return ChooseTab(a, name, value);
+  if (cp1252::equalsIgnoreCase(name, "Key")) {
+    if (value.size() != 1) return "Key: expected one letter";
+    a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
+    return {};
+  }
+  if (const Command* check = Find(Checks(), name)) {
+    CheckBox* box = CheckBoxNamed(a, name);
+    if (value != "0" && value != "1") return std::string(name) + ": expected 0 or 1";
+    bool want = value == "1";
+    if (box->checked == want) return {};
+    box->checked = want;
+    a.Guarded(std::string(name).c_str(), [&] { (*check)(a); });
+    return {};
+  }
+  return "unknown drop-down, tab or check box: " + std::string(name);
+}
+
+std::vector<std::string> ClickNames() {
+  std::vector<std::string> names;
+  for (const auto& [n, c] : Buttons()) names.push_back(n);
+  for (const auto& [n, c] : Checks()) names.push_back(std::string(n) + "=0|1");
+  names.push_back("OutputControl=INDEX|CAPTION");
+  names.push_back("SynchroTabs=INDEX|CAPTION");
+  names.push_back("Key=LETTER");
+  return names;
+}

@@ -1,0 +1,374 @@
+#include "app/settings_table.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/sport_modes.h"
+#include "app/tavolux.h"
+#include "core/text_ops.h"
+#include "data/competitors_store.h"
+#include "platform/cp1252.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+constexpr const char* S = "Settings";
+constexpr const char* kTitlePlaceholder = "Options | Edit | Event Title";
+
+SettingKey Kept(const char* section, const char* key, const char* def) { return {section, key, KeyKind::Kept, def}; }
+
+SettingKey Number(const char* key, const char* def, std::function<int&(Tavolux&)> at, int min = INT_MIN,
+                  int max = INT_MAX) {
+  SettingKey k{S, key, KeyKind::Number, def, min, max};
+  k.number = std::move(at);
+  return k;
+}
+
+// State of the run that is stored for the record but not read back.
+SettingKey Stored(const char* section, const char* key, std::function<int&(Tavolux&)> at) {
+  SettingKey k{section, key, KeyKind::Number};
+  k.number = std::move(at);
+  k.read = false;
+  return k;
+}
+
+SettingKey Spin(const char* key, SpinEdit WindowPositions::*member) {
+  SettingKey k{S, key, KeyKind::Spin};
+  k.spin = [member](Tavolux& a) -> SpinEdit& { return a.Form.Positions.*member; };
+  return k;
+}
+
+SettingKey VideoSpin(const char* key, SpinEdit WindowPositions::*member) {
+  SettingKey k = Spin(key, member);
+  k.present = [](const Tavolux& a) { return a.State.VideoScreenAvailable; };
+  return k;
+}
+
+SettingKey Colour(const char* key, const char* def, std::function<int&(Tavolux&)> at) {
+  SettingKey k{S, key, KeyKind::Colour, def};
+  k.number = std::move(at);
+  return k;
+}
+
+SettingKey FontSize(const char* key, const char* def, Font DisplayStyles::*font) {
+  SettingKey k{S, key, KeyKind::FontSize, def};
+  k.number = [font](Tavolux& a) -> int& { return (a.Form.Styles.*font).size; };
+  return k;
+}
+
+SettingKey FontName(const char* key, const char* def, Font DisplayStyles::*font) {
+  SettingKey k{S, key, KeyKind::Text, def};
+  k.text = [font](Tavolux& a) -> std::string& { return (a.Form.Styles.*font).name; };
+  return k;
+}
+
+SettingKey FontColour(const char* key, const char* def, Font DisplayStyles::*font) {
+  return Colour(key, def, [font](Tavolux& a) -> int& { return (a.Form.Styles.*font).color; });
+}
+
+SettingKey BackColour(const char* key, Color DisplayStyles::*colour) {
+  return Colour(key, "8454143", [colour](Tavolux& a) -> int& { return a.Form.Styles.*colour; });
+}
+
+SettingKey Bold(const char* key, const char* def, Font DisplayStyles::*font) {
+  SettingKey k{S, key, KeyKind::Bold, def};
+  k.font = [font](Tavolux& a) -> Font& { return a.Form.Styles.*font; };
+  return k;
+}
+
+SettingKey Flag(const char* section, const char* key, KeyKind kind, const char* def, CheckBox TMainForm::*box) {
+  SettingKey k{section, key, kind, def};
+  k.flag = [box](Tavolux& a) -> bool& { return (a.Form.*box).checked; };
+  return k;
+}
+
+SettingKey Text(const char* section, const char* key, const char* def, std::function<std::string&(Tavolux&)> at) {
+  SettingKey k{section, key, KeyKind::Text, def};
+  k.text = std::move(at);
+  return k;
+}
+
+SettingKey Group(const char* section, std::function<void(Tavolux&, const IniFile&)> read,
+                 std::function<void(const Tavolux&, const IniFile&, IniWriter&)> write) {
+  SettingKey k{section, "", KeyKind::Custom};
+  k.readGroup = std::move(read);
+  k.writeGroup = std::move(write);
+  return k;
+}
+
+std::vector<SettingKey> BuildTable() {
+  using W = WindowPositions;
+  using D = DisplayStyles;
+  std::vector<SettingKey> t;
+  t.push_back(Kept("Sponsor", "RemoteLocation", ""));
+  t.push_back(Kept("Sponsor", "RemoteLocation2", ""));
+  t.push_back(Stored("Sponsor", "SponsorMode", [](Tavolux& a) -> int& { return a.SponsorMode; }));
+  t.push_back(Stored("Sponsor", "Update", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }));
+  t.push_back(Kept("Heading", "Line1", "Meet Name"));
+  t.push_back(Kept("Heading", "Line2", "Location"));
+  t.push_back(Kept("Heading", "Line3", "Meet Dates"));
+  t.push_back(Kept("Heading", "Line4", "Quorvane (QVN) Inc."));
+
+  t.push_back(Number("MainLeft", "20", [](Tavolux& a) -> int& { return a.Form.bounds.left; }));
+  t.push_back(Number("MainTop", "20", [](Tavolux& a) -> int& { return a.Form.bounds.top; }));
+  for (auto [key, member] : {std::pair{"SLeft", &W::SLeft}, {"STop", &W::STop}, {"SWidth", &W::SWidth},
+                             {"SHeight", &W::SHeight}, {"CLeft", &W::CLeft}, {"CTop", &W::CTop},
+                             {"CFLeft", &W::CFLeft}, {"CFTop", &W::CFTop}, {"CWidth", &W::CWidth},
+                             {"CHeight", &W::CHeight}, {"SpLeft", &W::SpLeft}, {"SpTop", &W::SpTop},
+                             {"SpWidth", &W::SpWidth}, {"SpHeight", &W::SpHeight}, {"NumLeft", &W::NumLeft},
+                             {"NumTop", &W::NumTop}, {"NumWidth", &W::NumWidth}, {"NumHeight", &W::NumHeight}})
+    t.push_back(Spin(key, member));
+  for (auto [key, member] : {std::pair{"VideoLeft", &W::VideoLeft}, {"VideoTop", &W::VideoTop},
+                             {"VideoWidth", &W::VideoWidth}, {"VideoHeight", &W::VideoHeight}})
+    t.push_back(VideoSpin(key, member));
+  for (auto [key, member] : {std::pair{"CountLeft", &W::CountLeft}, {"CountTop", &W::CountTop},
+                             {"CountWidth", &W::CountWidth}, {"CountHeight", &W::CountHeight}})
+    t.push_back(Spin(key, member));
+  t.push_back(Stored(S, "CountHour", [](Tavolux& a) -> int& { return a.CountHour; }));
+  t.push_back(Stored(S, "CountMinute", [](Tavolux& a) -> int& { return a.CountMinute; }));
+
+  t.push_back(BackColour("BColor", &D::spectatorColor));
+  t.push_back(BackColour("VBColor", &D::videoColor));
+  t.push_back(FontName("FName", "Arial", &D::spectatorFont));
+  t.push_back(FontSize("FSize", "18", &D::spectatorFont));
+  t.push_back(FontName("NName", "Arial", &D::numberBoardLabelFont));
+  t.push_back(FontName("SName", "Courier New", &D::numberBoardLineFont));
+  t.push_back(FontName("CountName", "Arial", &D::countdownFont));
+  t.push_back(FontSize("VFSize", "16", &D::videoFont));
+  t.push_back(FontName("VFName", "Arial", &D::videoFont));
+  t.push_back(FontSize("NSize", "18", &D::numberBoardLabelFont));
+  t.push_back(FontSize("SSize", "12", &D::numberBoardLineFont));
+  t.push_back(FontSize("CountSize", "18", &D::countdownFont));
+  t.push_back(BackColour("CBColor", &D::commentatorColor));
+  t.push_back(BackColour("NBColor", &D::numberBoardColor));
+  t.push_back(BackColour("CountColor", &D::countdownColor));
+  t.push_back(FontName("CFName", "Arial", &D::commentatorFont));
+  t.push_back(FontSize("CFSize", "16", &D::commentatorFont));
+  t.push_back(Kept(S, "OutputMode", "1"));
+  t.push_back(Flag(S, "Output", KeyKind::TrueFalse, "False", &TMainForm::CreateStandingstxt1));
+  t.push_back(Flag(S, "Masters", KeyKind::OneZero, "0", &TMainForm::MastersMode));
+  t.push_back(Flag(S, "Flash", KeyKind::TrueFalse, "False", &TMainForm::UseFlash));
+  t.push_back(Kept(S, "WebCounter", "1"));
+  t.push_back(Kept(S, "TimeZone", "-4"));
+  t.push_back(Kept(S, "Sync", "\\\\192.168.1.100\\c"));
+  t.push_back(Text(S, "BackgroundImage", "", [](Tavolux& a) -> std::string& { return a.Form.Styles.backgroundImage; }));
+  SettingKey sport{S, "ResMode", KeyKind::Sport, "0"};
+  sport.applied = [](Tavolux& a) { SportSwitch(a, a.State.ResMode); };
+  t.push_back(sport);
+  t.push_back(Bold("FBold", "1", &D::spectatorFont));
+  t.push_back(FontColour("FColor", "255", &D::spectatorFont));
+  t.push_back(Bold("VFBold", "1", &D::videoFont));
+  t.push_back(FontColour("VFColor", "16777215", &D::videoFont));
+  t.push_back(Bold("NBold", "1", &D::numberBoardLabelFont));
+  t.push_back(Bold("SBold", "1", &D::numberBoardLineFont));
+  t.push_back(FontColour("SColor", "0", &D::numberBoardLineFont));
+  t.push_back(FontColour("NColor", "255", &D::numberBoardLabelFont));
+  t.push_back(Bold("CFBold", "0", &D::commentatorFont));
+  t.push_back(Bold("CBold", "1", &D::countdownFont));
+  t.push_back(FontColour("CFColor", "0", &D::countdownFont));
+  SettingKey display = Text(S, "DisplayFile", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile.text; });
+  display.kind = KeyKind::Path;
+  display.dynamicDefault = [](const Tavolux& a) { return (a.WorkingFolder() / "Standing.txt").string(); };
+  t.push_back(display);
+  t.push_back(Text(S, "DisplayFile2", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile2.text; }));
+  t.push_back(Text(S, "DisplayFile3", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile3.text; }));
+  t.push_back(Kept(S, "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
+  SettingKey video = Kept(S, "VideoFile", "");
+  video.dynamicDefault = [](const Tavolux& a) {
+    return std::string(a.State.VideoScreenAvailable ? "C:\\Program Files\\QVN RKT\\Update.xml" : "");
+  };
+  t.push_back(video);
+  t.push_back(Kept(S, "SponsorFile", ""));
+  t.push_back({S, "SponsorFile2", KeyKind::Blank});
+  t.push_back(Number("Language", "0", [](Tavolux& a) -> int& { return a.State.Language; }, 0, 2));
+  t.push_back(Number("Lastpage", "0", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }, 0, 7));
+  t.push_back(Flag(S, "CountryMode", KeyKind::TrueFalse, "True", &TMainForm::UseCountryMode));
+  t.push_back(Kept(S, "TimeTable", ""));
+  t.push_back(Kept(S, "ShowLiveAB", "0"));
+
+  t.push_back(Kept("Web", "Host", ""));
+  t.push_back({"Promo", "Line1", KeyKind::Blank});
+  // Read at start-up after the reference list, which the list refers to.
+  t.push_back(Group("Competitors", nullptr,
+                    [](const Tavolux& a, const IniFile&, IniWriter& w) { AppendCompetitors(a.Competitors, w); }));
+  // Event statuses are written key by key during the run; the writer keeps them.
+  t.push_back(Group("Phase", nullptr, [](const Tavolux&, const IniFile& current, IniWriter& w) {
+    w.section("Phase");
+    w.value("Current", current.readString("Phase", "Current", ""));
+    for (const std::string& key : current.keyNames("Phase"))
+      if (!cp1252::equalsIgnoreCase(key, "Current")) w.value(key, current.readString("Phase", key, "u"));
+  }));
+
+  t.push_back(Flag("Judges", "Manual", KeyKind::OneZero, "0", &TMainForm::ManualJudges));
+  static const char* kJudgeKeys[] = {"JD1", "JD2", "JD3", "JD4", "JD5", "JD6", "JD7", "JD8", "JD9", "JD10", "JD11"};
+  for (std::size_t n = 0; n < 11; ++n)
+    t.push_back(Text("Judges", kJudgeKeys[n], "CAN", [n](Tavolux& a) -> std::string& { return a.Form.Judge[n].text; }));
+
+  for (const char* key : {"Line1", "Line2", "Line3", "Line4"}) t.push_back(Kept("Synchro", key, kTitlePlaceholder));
+  t.push_back(Kept("Synchro", "Label1", "Start List"));
+  t.push_back(Kept("Synchro", "Label2", "Results"));
+  t.push_back(Kept("Synchro", "Label3", "Routine"));
+  t.push_back(Kept("Synchro", "Label4", "Judges Scores"));
+  t.push_back(Kept("Synchro", "AutoResults", "False"));
+  return t;
+}
+
+int DefaultNumber(const SettingKey& k) { return StrToIntDef(k.def, 0); }
+
+bool InRange(const SettingKey& k, int v) {
+  switch (k.kind) {
+    case KeyKind::Colour: return v >= 0 && v <= 0xFFFFFF;
+    case KeyKind::FontSize: return v >= 1 && v <= 500;
+    default: return v >= k.min && v <= k.max;
+  }
+}
+
+// Bold is stored as 1 only when the style is exactly bold.
+int ExactlyBold(const Font& f) { return f.bold && !f.italic && !f.underline && !f.strikeOut ? 1 : 0; }
+
+bool TrueText(std::string_view v) { return cp1252::equalsIgnoreCase(v, "True"); }
+
+std::string Default(const SettingKey& k, const Tavolux& app) {
+  return k.dynamicDefault ? k.dynamicDefault(app) : std::string(k.def);
+}
+
+void Read(Tavolux& app, const SettingKey& k, const IniFile& ini) {
+  const char* sec = k.section;
+  switch (k.kind) {
+    case KeyKind::Number:
+    case KeyKind::Colour:
+    case KeyKind::FontSize: {
+      int v = ini.readInteger(sec, k.key, DefaultNumber(k));
+      k.number(app) = InRange(k, v) ? v : DefaultNumber(k);
+      break;
+    }
+    case KeyKind::Spin: {
+      SpinEdit& spin = k.spin(app);
+      spin.value = std::clamp(ini.readInteger(sec, k.key, spin.value), spin.minValue, spin.maxValue);
+      break;
+    }
+    case KeyKind::Bold: k.font(app).bold = ini.readInteger(sec, k.key, DefaultNumber(k)) == 1; break;
+    case KeyKind::TrueFalse: k.flag(app) = TrueText(ini.readString(sec, k.key, k.def)); break;
+    case KeyKind::OneZero: k.flag(app) = ini.readInteger(sec, k.key, DefaultNumber(k)) == 1; break;
+    case KeyKind::Text: k.text(app) = ini.readString(sec, k.key, k.def); break;
+    case KeyKind::Path: {
+      std::string v = ini.readString(sec, k.key, "");
+      k.text(app) = v.empty() ? Default(k, app) : v;
+      break;
+    }
+    case KeyKind::Sport: app.State.ResMode = SportFromNumber(ini.readInteger(sec, k.key, 0)); break;
+    case KeyKind::Custom:
+      if (k.readGroup) k.readGroup(app, ini);
+      break;
+    case KeyKind::Kept:
+    case KeyKind::Blank: break;
+  }
+}
+
+// A value typed on the command line; the reason when it is refused.
+std::string Apply(Tavolux& app, const SettingKey& k, std::string_view value) {
+  int n = StrToIntDef(value, INT_MIN);
+  const bool isNumber = n != INT_MIN;
+  switch (k.kind) {
+    case KeyKind::Number:
+    case KeyKind::Colour:
+    case KeyKind::FontSize:
+      if (!isNumber) return "expected a number";
+      if (!InRange(k, n)) return "out of range";
+      k.number(app) = n;
+      return {};
+    case KeyKind::Spin: {
+      if (!isNumber) return "expected a number";
+      SpinEdit& spin = k.spin(app);
+      spin.value = std::clamp(n, spin.minValue, spin.maxValue);
+      return {};
+    }
+    case KeyKind::Bold:
+      if (!isNumber) return "expected 0 or 1";
+      k.font(app).bold = n == 1;
+      return {};
+    case KeyKind::TrueFalse:
+    case KeyKind::OneZero: {
+      bool on = TrueText(value) || value == "1";
+      bool off = cp1252::equalsIgnoreCase(value, "False") || value == "0";
+      if (!on && !off) return "expected 0, 1, True or False";
+      k.flag(app) = on;
+      return {};
+    }
+    case KeyKind::Text: k.text(app) = std::string(value); return {};
+    case KeyKind::Path: k.text(app) = value.empty() ? Default(k, app) : std::string(value); return {};
+    case KeyKind::Sport:
+      if (!isNumber || n < 0 || n > 2) return "expected 0 (diving), 1 (synchro) or 2 (trampoline)";
+      app.State.ResMode = SportFromNumber(n);
+      return {};
+    case KeyKind::Kept:
+    case KeyKind::Blank:
+    case KeyKind::Custom: break;
+  }
+  return "is kept as the file has it and cannot be set";
+}
+
+}  // namespace
+
+const std::vector<SettingKey>& SettingsTable() {
+  static const std::vector<SettingKey> table = BuildTable();
+  return table;
+}
+
+void ReadSettingsTable(Tavolux& app, const IniFile& ini) {
+  for (const SettingKey& k : SettingsTable())
+    if (k.read && (!k.present || k.present(app))) Read(app, k, ini);
+  // The commentator window is always 800 x 600, whatever is stored.
+  app.Form.Positions.CWidth.value = 800;
+  app.Form.Positions.CHeight.value = 600;
+  for (Edit& judge : app.Form.Judge) judge.enabled = app.Form.ManualJudges.checked;
+}
+
+IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current) {
+  IniWriter w;
+  std::string section;
+  // The accessors hand out references for reading and writing alike.
+  Tavolux& a = const_cast<Tavolux&>(app);
+  for (const SettingKey& k : SettingsTable()) {
+    if (k.present && !k.present(app)) continue;
+    if (k.kind == KeyKind::Custom) {
+      k.writeGroup(app, current, w);
+      section = k.section;
+      continue;
+    }
+    if (section != k.section) {
+      section = k.section;
+      w.section(section);
+    }
+    switch (k.kind) {
+      case KeyKind::Number:
+      case KeyKind::Colour:
+      case KeyKind::FontSize: w.value(k.key, k.number(a)); break;
+      case KeyKind::Spin: w.value(k.key, k.spin(a).value); break;
+      case KeyKind::Bold: w.value(k.key, ExactlyBold(k.font(a))); break;
+      case KeyKind::TrueFalse: w.value(k.key, k.flag(a) ? "True" : "False"); break;
+      case KeyKind::OneZero: w.value(k.key, k.flag(a) ? "1" : "0"); break;
+      case KeyKind::Text:
+      case KeyKind::Path: w.value(k.key, k.text(a)); break;
+      case KeyKind::Sport: w.value(k.key, SportNumber(app.State.ResMode)); break;
+      case KeyKind::Kept: w.value(k.key, current.readString(k.section, k.key, Default(k, app))); break;
+      case KeyKind::Blank: w.value(k.key, ""); break;
+      case KeyKind::Custom: break;
+    }
+  }
+  return w;
+}
+
+bool SetSettingsKey(Tavolux& app, std::string_view key, std::string_view value, std::string* error) {
+  for (const SettingKey& k : SettingsTable()) {
+    if (!cp1252::equalsIgnoreCase(k.section, S) || !cp1252::equalsIgnoreCase(k.key, key)) continue;
+    std::string why = Apply(app, k, value);
+    if (!why.empty()) {
+      *error = std::string(k.key) + ": " + why;
+      return true;
+    }
+    if (k.applied) k.applied(app);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,215 @@
+#include "app/tavolux.h"
+
+#include <exception>
+#include <iostream>
+
+#include "data/competitors.h"
+#include "displays/window_layout.h"
+#include "platform/text_file.h"
+#include "synchro/synchro_module.h"
+#include "trampoline/trampoline_module.h"
+
+namespace fs = std::filesystem;
+
+Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
+    : QObject(parent),
+      ui_(ui),
+      workingFolder_(std::move(workingFolder)),
+      ScbLink(SpyForm, Form.ScbControls, serialPort_, workingFolder_ / "Scb.ini", workingFolder_ / "ScbLog.txt",
+              ScoreboardLinkHooks{[this](const std::string& text) { Message(text); },
+                                  [this] {
+                                    ShowSpy1Click();
+                                    SpyForm.LogOptions.index = TSpyForm::ScbSpyTab;
+                                  },
+                                  [this] { emit changed(); }}),
+      ScbController(Form.UseScoreboard, dde_,
+                    ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
+                                              [this] { Poll.ForgetLastFile(); }}),
+      Poll(*this) {
+  // Every sport the program knows, registered once.
+  Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
+  Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));
+  Modules.Register(std::make_unique<TrampolineModule>(MakeSportContext()));
+
+  connect(&Form.GreenTimer, &QTimer::timeout, this, [this] { GreenTimerTimer(); });
+  connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
+}
+
+Tavolux::~Tavolux() = default;
+
+SportContext Tavolux::MakeSportContext() {
+  return SportContext{
+      workingFolder_, State, Form, Displays, Sources, Countries, SpyForm, ui_,
+      [this] { return CompetitorNameList(Competitors.DiverList); },
+      [this](int line, int pos, const std::string& text) { ScbLink.SendScbLine(line, pos, text); },
+      [this](const std::string& command) { ScbController.SendScbCommand(command); },
+      [this](int command) { emit remoteDisplayCommand(command); },
+      [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }};
+}
+
+void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    if (!ui_.ReportError(text)) {
+      SpyForm.AddExtended(TimeStamp() + " " + where + ": " + text);
+      std::cerr << where << ": " << text << '\n';
+    }
+  }
+  emit changed();
+}
+
+void Tavolux::Message(const std::string& text) {
+  if (ui_.ShowMessage(text)) return;
+  SpyForm.AddExtended(TimeStamp() + " " + text);
+  std::cerr << text << '\n';
+}
+
+bool Tavolux::LoadStandings(const fs::path& file) {
+  auto lines = textfile::readLines(file);
+  if (!lines) return false;
+  Form.MainMemo.lines = std::move(*lines);
+  return true;
+}
+
+void Tavolux::MarkLoaded() {
+  const std::vector<std::string>& lines = Form.MainMemo.lines;
+  Form.Label1.text = "Last Created: " + (lines.empty() ? std::string() : lines.front().substr(0, 8));
+  Form.Label1.color = clLime;
+  Form.GreenTimer.start();
+}
+
+bool Tavolux::SaveOutputStandings() {
+  fs::path folder = workingFolder_ / "Output";
+  std::error_code ec;
+  // The option may come from the settings file, whose Output folder may not exist yet.
+  fs::create_directory(folder, ec);
+  return textfile::writeLines(folder / "Standings.txt", Form.MainMemo.lines);
+}
+
+void Tavolux::GreenTimerTimer() {
+  Form.GreenTimer.stop();
+  Form.Label1.color = clBtnFace;
+  emit changed();
+}
+
+void Tavolux::LayoutRefresh() {
+  if (!StartupDone) return;
+  Poll.ForgetLastFile();
+  ApplyLayout();
+  ui_.PumpMessages();
+  ApplyLayout();
+}
+
+namespace {
+
+LayoutContext MakeLayoutContext(Tavolux& app) {
+  LayoutContext ctx;
+  ctx.sport = app.State.ResMode;
+  ctx.outputTab = app.Form.OutputControl.index;
+  ctx.nationMode = app.Form.UseCountryMode.checked;
+  ctx.videoAvailable = app.State.VideoScreenAvailable;
+  ctx.metrics = app.State.Metrics;
+  ctx.message = [&app](const std::string& text) { app.Message(text); };
+  ctx.loadPicture = [&app](const std::string& file) { return app.Ui().CanShowPicture(file); };
+  return ctx;
+}
+
+}  // namespace
+
+void Tavolux::ApplyLayout() {
+  ApplyWindowLayout(Displays, Form.Positions, Form.Styles, MakeLayoutContext(*this));
+  State.FrenchNow = false;
+  if (!fileExists(Form.DisplayFile.text)) Form.MainMemo.lines = {Form.DisplayFile.text, "does not exist"};
+  emit changed();
+}
+
+void Tavolux::ApplyBackgroundPictureNow() {
+  ApplyBackgroundPicture(Displays, Form.Styles, MakeLayoutContext(*this));
+}
+
+void Tavolux::DisplayFileChange(int slot) {
+  Edit& edit = Form.DisplayFileSlot(slot);
+  if (fileExists(edit.text)) {
+    LayoutRefresh();
+    Poll.ResultsTimer.start();
+  } else {
+    Form.MainMemo.lines = {edit.text, "does not exist"};
+  }
+  edit.hint = edit.text;
+  emit changed();
+}
+
+// Only sports that read several files force a reload of one of them.
+void Tavolux::DisplayFileDblClick(int slot) {
+  SportModule& sport = Sport();
+  if (sport.DisplayFileRule() != ChangeRule::NewerAcrossSlots) return;
+  fs::path file = Form.DisplayFileSlot(slot).text;
+  if (!fileExists(file)) return;
+  LoadStandings(file);
+  sport.SlotLoaded(slot);
+  fs::path copy = workingFolder_ / "Standings.txt";
+  textfile::writeLines(copy, Form.MainMemo.lines);
+  if (Form.CreateStandingstxt1.checked) SaveOutputStandings();
+  Poll.LastFileAge = fileAge(copy);
+  emit displayFileForced(slot);
+  emit changed();
+}
+
+void Tavolux::CreateStandingstxt1Click() {
+  CheckBox& option = Form.CreateStandingstxt1;
+  option.checked = !option.checked;
+  if (option.checked) {
+    Poll.ForgetLastFile();
+    std::error_code ec;
+    fs::create_directory(workingFolder_ / "Output", ec);
+  }
+  emit changed();
+}
+
+void Tavolux::FormActivate() {
+  Form.CursorTimer.stop();
+  ui_.SetCursorHidden(false);
+}
+
+void Tavolux::FormDeactivate() { Form.CursorTimer.start(); }
+
+void Tavolux::CursorTimerTimer() {
+  auto pos = ui_.CursorPos();
+  ui_.SetCursorHidden(pos == lastCursor_);
+  lastCursor_ = pos;
+}
+
+void Tavolux::ShowSpy1Click() {
+  SpyForm.Show(Form.bounds);
+  emit changed();
+}
+
+// The TV file is a diving file.
+void Tavolux::BuildExcelChange() {
+  if (State.ResMode == SportMode::Diving) Sport().Rerun();
+}
+
+void Tavolux::ShowOfficialChange() { Sport().Rerun(); }
+
+void Tavolux::FreezeScbChange() {
+  if (!Form.FreezeScb.checked) Sport().Rerun();
+}
+
+void Tavolux::SynchroTabsChange() { Sport().Rerun(); }
+
+void Tavolux::NextPageButtonClick() {
+  Sport().NextPage();
+  emit changed();
+}
+
+void Tavolux::UseScoreboardClick() {
+  ScbController.UseScoreboardClick();
+  emit changed();
+}
+
+void Tavolux::ClearScbClick() {
+  ScbLink.ClearScb([this](int k) -> Label& { return NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
+  emit changed();
+}

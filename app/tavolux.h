@@ -1,0 +1,142 @@
+#pragma once
+// The composition root: owns the run-time state, the forms, the links and the
+// sport modules, wires them together and runs the operator's commands.
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main_form.h"
+#include "app/results_poll.h"
+#include "app/sport_modules.h"
+#include "core/activity_log.h"
+#include "core/country_table.h"
+#include "core/operator_ui.h"
+#include "core/run_state.h"
+#include "data/competitors_form.h"
+#include "displays/display_context.h"
+#include "displays/display_windows.h"
+#include "displays/sport_context.h"
+#include "diving/diving_module.h"
+#include "platform/qt/dde_link.h"
+#include "platform/serial_port.h"
+#include "scoreboard/scoreboard_controller.h"
+#include "scoreboard/scoreboard_link.h"
+
+class Tavolux : public QObject {
+  Q_OBJECT
+
+ public:
+  Tavolux(std::filesystem::path workingFolder, OperatorUi& ui, QObject* parent = nullptr);
+  ~Tavolux() override;
+
+  TMainForm Form;
+  RunState State;
+  DisplayWindows Displays;
+  TScreenForm& ScreenForm = Displays.Screen;
+  TSynchroForm& SynchroForm = Displays.Synchro;
+  TCommentatorForm& CommentatorForm = Displays.Commentator;
+  TCommentatorFinalsForm& FinalsForm = Displays.Finals;
+  TNumberBoardForm& NumberBoardForm = Displays.NumberBoard;
+  TVideoForm& VideoForm = Displays.Video;
+  TSponsorForm& SponsorForm = Displays.Sponsor;
+  TCountDownForm& CountDownForm = Displays.CountDown;
+  DrawSources Sources;
+  TSpyForm SpyForm;
+  TCompetitors Competitors;
+  CountryTable Countries;
+
+  int SponsorMode = 1;
+  // The countdown target (the Countdown tab's hour and minute).
+  int CountHour = 0, CountMinute = 0;
+  // The sport's folder on the results site.
+  std::string WebLinkTarget = "/diving/Generic";
+  // Until start-up has read the settings, layout requests do nothing.
+  bool StartupDone = false;
+
+ private:
+  OperatorUi& ui_;
+  std::filesystem::path workingFolder_;
+  TerminalSerialPort serialPort_;
+  DBusDdeConversation dde_;
+
+ public:
+  ScoreboardLink ScbLink;
+  ScoreboardController ScbController;
+  SportModules Modules;
+  ResultsPoll Poll;
+
+  const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
+  OperatorUi& Ui() { return ui_; }
+  SportMode ResMode() const { return State.ResMode; }
+  // The module of the sport chosen now.
+  SportModule& Sport() const { return Modules.Get(State.ResMode); }
+  DivingModule& Diving() const { return static_cast<DivingModule&>(Modules.Get(SportMode::Diving)); }
+  // What every sport module is given.
+  SportContext MakeSportContext();
+  // What the display windows draw from.
+  DisplayContext MakeDisplayContext() { return {Displays, State, Form, Sources}; }
+
+  // --- operator commands ---
+  void DisplayFileChange(int slot);
+  void DisplayFileDblClick(int slot);
+  void CreateStandingstxt1Click();
+  void GreenTimerTimer();
+  void CursorTimerTimer();
+  void FormActivate();
+  void FormDeactivate();
+  void ShowSpy1Click();
+  void BuildExcelChange();
+  void ShowOfficialChange();
+  void FreezeScbChange();
+  void SynchroTabsChange();
+  void NextPageButtonClick();
+  void UseScoreboardClick();
+  void ClearScbClick();
+
+  // Reads the standings lines from a file; false (lines untouched) on failure.
+  bool LoadStandings(const std::filesystem::path& file);
+  // After an accepted load: the indicator turns green for two seconds.
+  void MarkLoaded();
+  // The standings lines to Output\Standings.txt.
+  bool SaveOutputStandings();
+  // The layout refresh: forget the last age, then lay the windows out twice.
+  void LayoutRefresh();
+  // Places and styles every display window from the output tabs' settings.
+  void ApplyLayout();
+  // Loads the stored background picture into the windows that take one (or
+  // removes it), telling the operator when it cannot be loaded.
+  void ApplyBackgroundPictureNow();
+  // Tells the operator: a message box, or a log line and stderr without windows.
+  void Message(const std::string& text);
+  // Runs a handler body; an error it raises is reported and the program goes on.
+  void Guarded(const char* where, const std::function<void()>& body);
+
+ signals:
+  // Something the windows show may have changed.
+  void changed();
+  // A command for the remote display copies (their [Sponsor] "Update").
+  void remoteDisplayCommand(int command);
+  // The countdown tab was chosen (true) or left (false).
+  void countdownClock(bool running);
+  // The promo tab was chosen: the sponsor picture is wanted.
+  void sponsorPictureWanted();
+  // A display file was forced in by a double click.
+  void displayFileForced(int slot);
+
+  // Start-up and shutdown steps of the parts that plug in. A part that cannot
+  // start clears the flag; with nobody connected the step succeeds.
+  void createVideoWindow(bool& created);
+  void bindDeviceLibrary(bool& bound);
+  // Resolution.ini has been read (the timetable import runs here).
+  void settingsRead();
+  // Start-up is complete.
+  void started();
+  // The operator asked to close; a part that must keep the program open
+  // clears the flag.
+  void closeRequested(bool& canClose);
+
+ private:
+  std::pair<int, int> lastCursor_{-1, -1};
+};

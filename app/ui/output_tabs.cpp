@@ -1,0 +1,249 @@
+#include "app/ui/output_tabs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "platform/cp1252.h"
+#include "displays/ui/display_window_set.h"
+#include "app/tavolux.h"
+#include "displays/ui/qt_text_metrics.h"
+#include "displays/window_layout.h"
+
+std::optional<Font> QtOutputDialogs::ChooseFont(const Font& current) {
+  bool ok = false;
+  QFont chosen = QFontDialog::getFont(&ok, ToQFont(current), parent_);
+  if (!ok) return std::nullopt;
+  Font f = current;
+  f.name = ToCp1252(chosen.family());
+  f.size = chosen.pointSize() > 0 ? chosen.pointSize() : current.size;
+  f.bold = chosen.bold();
+  f.italic = chosen.italic();
+  f.underline = chosen.underline();
+  f.strikeOut = chosen.strikeOut();
+  // Qt's font dialog has no colour; the colour dialog follows it.
+  if (auto color = ChooseColor(current.color)) f.color = *color;
+  return f;
+}
+
+std::optional<Color> QtOutputDialogs::ChooseColor(Color current) {
+  QColor chosen = QColorDialog::getColor(ToQColor(current), parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return FromQColor(chosen);
+}
+
+std::optional<std::string> QtOutputDialogs::ChoosePicture(const std::string& folder) {
+  QString file = QFileDialog::getOpenFileName(parent_, QStringLiteral("Select a background image"), FromCp1252(folder),
+                                              QStringLiteral("Bitmaps (*.bmp)"));
+  if (file.isEmpty()) return std::nullopt;
+  return ToCp1252(file);
+}
+
+bool QtOutputDialogs::AskYesNo(const std::string& question) {
+  return QMessageBox::question(parent_, QStringLiteral("Tavolux"), FromCp1252(question),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Font* NumberBoardFontTarget(DisplayStyles& styles, SportMode sport, int outputTab) {
+  if (sport != SportMode::Diving || outputTab == ScoreboardTab) return &styles.numberBoardLineFont;
+  if (outputTab == NumberBoardTab) return &styles.numberBoardLabelFont;
+  return nullptr;
+}
+
+namespace {
+const char* kCaptions[] = {"Spectator", "Commentator",  "Promo",     "Finals",
+                           "Number Board", "Judges", "Countdown", "FINA Scoreboard"};
+}  // namespace
+
+OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidget* parent)
+    : QTabWidget(parent), main_(main), dialogs_(dialogs) {
+  if (!dialogs_) {
+    ownDialogs_ = std::make_unique<QtOutputDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+  }
+  setObjectName(QStringLiteral("OutputControl"));
+  WindowPositions::visitControls(main_.Form.Positions, [this](const char* name, SpinEdit& e) { edits_[name] = &e; });
+  DisplayStyles& s = main_.Form.Styles;
+
+  QWidget* spectator = Page(SpectatorTab, kCaptions[0]);
+  AddSpins(spectator, {"SLeft", "STop", "SWidth", "SHeight"});
+  AddButton(spectator, "Button1", "Font + Color", [this, &s] { EditFont(s.spectatorFont); });
+  AddButton(spectator, "Button2", "Background", [this, &s] { EditColor(s.spectatorColor); });
+  AddButton(spectator, "SpectatorFontColor", "Custom Font Color", [this, &s] { EditFontColor(s.spectatorFont); });
+  AddButton(spectator, "SpectatorBackgroundImage", "Background Image", [this] { EditBackgroundImage(); });
+
+  QWidget* commentator = Page(CommentatorTab, kCaptions[1]);
+  AddSpins(commentator, {"CLeft", "CTop", "CWidth", "CHeight"});
+  AddButton(commentator, "Button3", "Font + Color", [this, &s] { EditFont(s.commentatorFont); });
+  AddButton(commentator, "Button4", "Background", [this, &s] { EditColor(s.commentatorColor); });
+
+  AddSpins(Page(PromoTab, kCaptions[2]), {"SpLeft", "SpTop", "SpWidth", "SpHeight"});
+  AddSpins(Page(FinalsTab, kCaptions[3]), {"CFLeft", "CFTop"});
+
+  // The number board's setup moves between its own tab and the scoreboard tab.
+  QWidget* board = Page(NumberBoardTab, kCaptions[4]);
+  numberBoardSetup_ = new QGroupBox(QStringLiteral("Screen Size"));
+  numberBoardSetup_->setLayout(new QVBoxLayout);
+  board->layout()->addWidget(numberBoardSetup_);
+  AddSpins(numberBoardSetup_, {"NumLeft", "NumTop", "NumWidth", "NumHeight"});
+  AddButton(numberBoardSetup_, "Button5", "Font + Color", [this] { EditNumberBoardFont(); });
+  AddButton(numberBoardSetup_, "Button6", "Background", [this, &s] { EditColor(s.numberBoardColor); });
+  numberBoardImage_ =
+      AddButton(numberBoardSetup_, "NumberBoardBackgroundImage", "Background Image", [this] { EditBackgroundImage(); });
+
+  Page(JudgesTab, kCaptions[5]);
+
+  QWidget* countdown = Page(CountdownTab, kCaptions[6]);
+  AddSpins(countdown, {"CountLeft", "CountTop", "CountWidth", "CountHeight"});
+  AddButton(countdown, "CountdownFont", "Font + Color", [this, &s] { EditFont(s.countdownFont); });
+  AddButton(countdown, "CountdownBackground", "Background", [this, &s] { EditColor(s.countdownColor); });
+  AddButton(countdown, "CountdownBackgroundImage", "Background Image", [this] { EditBackgroundImage(); });
+
+  Page(ScoreboardTab, kCaptions[7]);
+
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    if (refreshing_) return;
+    main_.Form.OutputControl.index = index;
+    main_.Guarded("OutputControlChange", [this, index] {
+      if (outputTabSwitch) outputTabSwitch(index);
+      else main_.LayoutRefresh();
+    });
+    Refresh();
+  });
+  connect(&main_, &Tavolux::changed, this, &OutputTabsWidget::Refresh);
+  Refresh();
+}
+
+OutputTabsWidget::~OutputTabsWidget() = default;
+
+QWidget* OutputTabsWidget::Page(int index, const char* caption) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setAlignment(Qt::AlignTop);
+  int at = addTab(page, QString::fromLatin1(caption));
+  Q_ASSERT(at == index);
+  (void)at;
+  (void)index;
+  return page;
+}
+
+void OutputTabsWidget::AddSpins(QWidget* page, std::initializer_list<const char*> names) {
+  auto* form = new QFormLayout;
+  for (const char* name : names) {
+    SpinEdit* edit = edits_.at(name);
+    auto* spin = new QSpinBox;
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(edit->minValue, edit->maxValue);
+    spin->setValue(edit->value);
+    spins_[name] = spin;
+    // Left, Top, Width or Height after the window's prefix.
+    std::string label = name;
+    for (const char* part : {"Left", "Top", "Width", "Height"})
+      if (label.size() >= std::char_traits<char>::length(part) && label.ends_with(part)) label = part;
+    form->addRow(QString::fromStdString(label), spin);
+    connect(spin, &QSpinBox::valueChanged, this, [this, edit](int value) {
+      if (refreshing_) return;
+      edit->value = value;
+      main_.Guarded("PositionChange", [this] { main_.LayoutRefresh(); });
+    });
+  }
+  static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+}
+
+QPushButton* OutputTabsWidget::AddButton(QWidget* page, const char* objectName, const char* caption,
+                                         std::function<void()> click) {
+  auto* button = new QPushButton(QString::fromLatin1(caption));
+  button->setObjectName(QString::fromLatin1(objectName));
+  page->layout()->addWidget(button);
+  connect(button, &QPushButton::clicked, this, [this, click = std::move(click)] {
+    main_.Guarded("OutputButton", click);
+  });
+  return button;
+}
+
+QSpinBox* OutputTabsWidget::Spin(const std::string& name) const {
+  auto it = spins_.find(name);
+  return it == spins_.end() ? nullptr : it->second;
+}
+
+QPushButton* OutputTabsWidget::Button(const std::string& objectName) const {
+  return findChild<QPushButton*>(QString::fromStdString(objectName));
+}
+
+// Every font, colour and picture button ends with the layout refresh.
+void OutputTabsWidget::Done() {
+  main_.LayoutRefresh();
+  Refresh();
+}
+
+void OutputTabsWidget::EditFont(Font& font) {
+  if (auto chosen = dialogs_->ChooseFont(font)) font = *chosen;
+  Done();
+}
+
+void OutputTabsWidget::EditColor(Color& color) {
+  if (auto chosen = dialogs_->ChooseColor(color)) color = *chosen;
+  Done();
+}
+
+void OutputTabsWidget::EditFontColor(Font& font) { EditColor(font.color); }
+
+void OutputTabsWidget::EditNumberBoardFont() {
+  Font* font = NumberBoardFontTarget(main_.Form.Styles, main_.State.ResMode, main_.Form.OutputControl.index);
+  if (font) {
+    if (auto chosen = dialogs_->ChooseFont(*font)) *font = *chosen;
+  }
+  Done();
+}
+
+void OutputTabsWidget::EditBackgroundImage() {
+  namespace fs = std::filesystem;
+  DisplayStyles& s = main_.Form.Styles;
+  std::string folder;
+  std::error_code ec;
+  fs::path current = fs::path(s.backgroundImage).parent_path();
+  if (!s.backgroundImage.empty() && fs::is_directory(current, ec)) folder = current.string();
+  if (auto file = dialogs_->ChoosePicture(folder)) {
+    s.backgroundImage = *file;
+  } else if (dialogs_->AskYesNo("Clear the image?")) {
+    s.backgroundImage.clear();
+  }
+  main_.ApplyBackgroundPictureNow();
+  Done();
+}
+
+void OutputTabsWidget::Refresh() {
+  refreshing_ = true;
+  for (auto& [name, spin] : spins_)
+    if (spin->value() != edits_.at(name)->value) spin->setValue(edits_.at(name)->value);
+  int index = main_.Form.OutputControl.index;
+  if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);
+  // The number board's setup follows the tab that shows the board.
+  QWidget* home = widget(index == ScoreboardTab ? ScoreboardTab : NumberBoardTab);
+  if (numberBoardSetup_->parentWidget() != home) {
+    home->layout()->addWidget(numberBoardSetup_);
+    numberBoardSetup_->show();
+  }
+  // What the sport shows of these tabs, as the sport switch set it.
+  const bool diving = main_.State.ResMode == SportMode::Diving;
+  const TabControl& tabs = main_.Form.OutputControl;
+  for (int tab = 0; tab < count(); ++tab) {
+    setTabVisible(tab, tabs.TabShown(tab));
+    if (static_cast<std::size_t>(tab) < tabs.captions.size())
+      setTabText(tab, QString::fromStdString(cp1252::toUtf8(tabs.captions[static_cast<std::size_t>(tab)])));
+  }
+  numberBoardImage_->setVisible(main_.State.ResMode == SportMode::Synchro);
+  numberBoardSetup_->setTitle(QString::fromLatin1(diving                         ? "Screen Size"
+                                                  : main_.State.ResMode == SportMode::Synchro ? "Screen Size (12x32)"
+                                                                             : "Screen Size (10x32)"));
+  refreshing_ = false;
+}

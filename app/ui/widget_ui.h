@@ -1,0 +1,37 @@
+#pragma once
+// The operator at the windows: message boxes, the event pump, the real
+// picture check and the screen cursor. Messages raised before the operator
+// window is up wait for it.
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/operator_ui.h"
+
+class WidgetUi : public OperatorUi {
+ public:
+  ~WidgetUi() override;
+  bool ShowMessage(const std::string& text) override;
+  bool ReportError(const std::string& text) override;
+  void PumpMessages() override;
+  bool CanShowPicture(const std::string& file) override;
+  std::pair<int, int> CursorPos() override;
+  void SetCursorHidden(bool hidden) override;
+
+  // The window messages belong to; what waited for it is shown now.
+  void SetWindow(QWidget* window);
+
+ private:
+  struct Pending {
+    bool error;
+    std::string text;
+  };
+  void Show(const Pending& message);
+
+  QPointer<QWidget> window_;
+  std::vector<Pending> pending_;
+  bool cursorHidden_ = false;
+};

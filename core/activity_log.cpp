@@ -1,0 +1,34 @@
+#include "core/activity_log.h"
+
+#include <QTime>
+
+std::string TimeStamp() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString(); }
+
+void TSpyForm::AddUploadStatus(std::string_view status) { AddUploadLine(TimeStamp() + "  " + std::string(status)); }
+
+void TSpyForm::AddUploadLine(std::string line) {
+  memo1.lines.push_back(std::move(line));
+  if (memo1.lines.size() > 500) memo1.lines.erase(memo1.lines.begin(), memo1.lines.begin() + 100);
+}
+
+void TSpyForm::AddExtended(std::string line) { MemoExtended.lines.push_back(std::move(line)); }
+
+void TSpyForm::AddScbSpy(std::string line) { ScbSpy.lines.push_back(std::move(line)); }
+
+void TSpyForm::ClearClick() {
+  switch (LogOptions.index) {
+    case UploadTab: memo1.lines.clear(); break;
+    case ExtendedTab: MemoExtended.lines.clear(); break;
+    case ScbSpyTab: ScbSpy.lines.clear(); break;
+    default: break;
+  }
+}
+
+void TSpyForm::Show(const Bounds& operatorWindow) {
+  bounds.left = operatorWindow.left + operatorWindow.width;
+  bounds.top = operatorWindow.top;
+  Memo2.lines.clear();
+  MemoExtended.lines.clear();
+  LogOptions.index = UploadTab;
+  visible = true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The activity log ("Spy" window): append-only logs the operator can watch.
+#include <string>
+#include <string_view>
+
+#include "core/controls.h"
+
+// "hh:mm:ss" of the local time now.
+std::string TimeStamp();
+
+struct TSpyForm {
+  enum Tab { UploadTab = 0, ExtendedTab = 1, ScbSpyTab = 2 };
+
+  bool visible = false;
+  std::string caption = "Spy";
+  Bounds bounds{0, 0, 481, 313};
+  TabControl LogOptions;
+  Memo memo1;         // "Upload Log"
+  Memo MemoExtended;  // "Extended Log"
+  Memo ScbSpy;        // "Scoreboard Spy"
+  Memo Memo2;         // "Current Athletes"
+
+  // An FTP status line; the log keeps itself short (over 500 lines: the
+  // first 100 go).
+  void AddUploadStatus(std::string_view status);
+  void AddUploadLine(std::string line);
+  void AddExtended(std::string line);
+  void AddScbSpy(std::string line);
+
+  // "clear": the active tab only, never "Current Athletes".
+  void ClearClick();
+  void HideClick() { visible = false; }
+  // Every show sits at the operator window's top edge, just to its right.
+  void Show(const Bounds& operatorWindow);
+
+  template <class F, class V>
+  static void visitControls(F& f, V&& v) {
+    v("LogOptions", f.LogOptions);
+    v("memo1", f.memo1);
+    v("MemoExtended", f.MemoExtended);
+    v("ScbSpy", f.ScbSpy);
+    v("Memo2", f.Memo2);
+  }
+};

@@ -1,0 +1,36 @@
+#include "core/country_table.h"
+
+#include "platform/text_file.h"
+#include "core/text_ops.h"
+
+CountryTable::CountryTable() : CountryGrid(2, 2) {}
+
+void CountryTable::Load(const std::filesystem::path& file) {
+  auto lines = textfile::readLines(file);
+  if (!lines) return;
+  int row = 1;
+  for (std::size_t i = 1; i < lines->size(); ++i) {
+    const std::string& line = (*lines)[i];
+    std::size_t dash = line.find('-');
+    // A line without a hyphen (a blank line at the end) names no nation.
+    if (dash == std::string::npos) continue;
+    if (row >= CountryGrid.rowCount()) CountryGrid.setRowCount(row + 1);
+    CountryGrid.setCell(0, row, UpperCase(Trim(line.substr(0, dash))));
+    CountryGrid.setCell(1, row, UpperCase(Trim(line.substr(dash + 1))));
+    ++row;
+  }
+}
+
+std::string CountryTable::NationCode(std::string_view name) const {
+  std::string wanted = Trim(UpperCase(name));
+  for (int r = 1; r < CountryGrid.rowCount(); ++r)
+    if (Trim(CountryGrid.cell(1, r)) == wanted) return CountryGrid.cell(0, r);
+  return wanted.substr(0, 3);
+}
+
+std::string CountryTable::CountryName(std::string_view code) const {
+  std::string wanted = UpperCase(Trim(code));
+  for (int r = 1; r < CountryGrid.rowCount(); ++r)
+    if (Trim(CountryGrid.cell(0, r)) == wanted) return CountryGrid.cell(1, r);
+  return wanted;
+}

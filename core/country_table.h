@@ -1,0 +1,23 @@
+#pragma once
+// Nation codes and names, loaded from CountryNames.WLB in the working folder.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/controls.h"
+
+class CountryTable {
+ public:
+  CountryTable();
+
+  // Fills the table from the file; a missing file leaves it empty.
+  void Load(const std::filesystem::path& file);
+
+  // The code of a nation's name, else the name's first three characters.
+  std::string NationCode(std::string_view name) const;
+  // The name of a nation code, else the code itself.
+  std::string CountryName(std::string_view code) const;
+
+  // Column 0 code, column 1 name; data from row 1.
+  StringGrid CountryGrid;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// What the program asks of the person at the operator window. The base class
+// is the run without an operator (tests): messages and errors are left to
+// the caller's log, nothing is pumped, every picture is taken as readable.
+#include <string>
+#include <utility>
+
+class OperatorUi {
+ public:
+  virtual ~OperatorUi() = default;
+  // Shows a message; false when nobody can see it (the caller logs it).
+  virtual bool ShowMessage(const std::string& text) { (void)text; return false; }
+  // Shows an error that ended a handler; false as above.
+  virtual bool ReportError(const std::string& text) { (void)text; return false; }
+  // Lets pending window messages run.
+  virtual void PumpMessages() {}
+  // True when a picture file can be shown.
+  virtual bool CanShowPicture(const std::string& file) { (void)file; return true; }
+  // The mouse position on the screen, and hiding the pointer over the displays.
+  virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
+  virtual void SetCursorHidden(bool hidden) { (void)hidden; }
+};

@@ -1,0 +1,88 @@
+// The number board, sponsor and countdown windows.
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+#include "displays/ui/display_widgets.h"
+#include "displays/ui/qt_text_metrics.h"
+
+void NumberBoardWindow::Sync() { Place(form_.bounds, form_.visible); }
+
+void NumberBoardWindow::paintEvent(QPaintEvent*) {
+  const TNumberBoardForm& f = form_;
+  QPainter p(this);
+  if (f.Notebook.index == TNumberBoardForm::SynchroPage) {
+    p.fillRect(rect(), ToQColor(f.SynchroBackground.color));
+    PaintPanel(p, rect(), f.SynchroBackground, &pictures_);
+    for (const Label& line : f.Lines) PaintLabel(p, ToQRect(line.bounds), line, LabelLook::Transparent);
+    return;
+  }
+  // Page "Diving": the three labels stacked and centred, with even gaps.
+  p.fillRect(rect(), ToQColor(f.LDiver.color));
+  std::vector<std::pair<const Label*, int>> stack;
+  int used = 0;
+  for (const Label* l : {&f.LDiver, &f.LDive, &f.LHeight}) {
+    if (!l->visible) continue;
+    int h = QFontMetrics(ToQFont(l->font)).height();
+    stack.emplace_back(l, h);
+    used += h;
+  }
+  int gap = std::max(0, (height() - used) / static_cast<int>(stack.size() + 1));
+  int y = gap;
+  for (auto [l, h] : stack) {
+    Label centred = *l;
+    centred.align = Align::Center;
+    PaintLabel(p, QRect(0, y, width(), h), centred, LabelLook::Transparent);
+    y += h + gap;
+  }
+}
+
+void SponsorWindow::Sync() { Place(form_.bounds, form_.visible); }
+
+void SponsorWindow::paintEvent(QPaintEvent*) {
+  const TSponsorForm& f = form_;
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(f.SponsorPanel.color));
+  const QImage& img = f.SponsorImage.visible ? pictures_.Image(f.SponsorImage.file) : QImage();
+  if (img.isNull()) {
+    Font caption{"Arial", 14, true, false, false, false, clBlack};
+    PaintCaption(p, rect(), f.SponsorPanel.caption.c_str(), caption, Qt::AlignCenter);
+    return;
+  }
+  // Centred; a picture larger than the window is scaled down to fit whole.
+  QSize size = img.size();
+  if (size.width() > width() || size.height() > height()) size.scale(this->size(), Qt::KeepAspectRatio);
+  QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(target, img);
+}
+
+void CountDownWindow::Sync() { Place(form_.bounds, form_.visible); }
+
+void CountDownWindow::paintEvent(QPaintEvent*) {
+  const TCountDownForm& f = form_;
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(f.PanelMain.color));
+  PaintPanel(p, rect(), f.PanelMain, &pictures_);
+  // The digits in one centred row; every digit field is as wide as an "8",
+  // so the row does not move while the clock runs.
+  std::vector<int> widths;
+  int total = 0, height = 0;
+  for (const Label& digit : f.LCount) {
+    QFontMetrics fm(ToQFont(digit.font));
+    int w = digit.text == ":" ? fm.horizontalAdvance(QStringLiteral(":")) : fm.horizontalAdvance(QStringLiteral("8"));
+    w += fm.horizontalAdvance(QStringLiteral(" ")) / 2;
+    widths.push_back(w);
+    total += w;
+    height = std::max(height, fm.height());
+  }
+  int x = (width() - total) / 2, y = (this->height() - height) / 2;
+  for (std::size_t i = 0; i < f.LCount.size(); ++i) {
+    Label digit = f.LCount[i];
+    digit.align = Align::Center;
+    PaintLabel(p, QRect(x, y, widths[i], height), digit, LabelLook::Transparent);
+    x += widths[i];
+  }
+}

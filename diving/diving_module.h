@@ -1,0 +1,39 @@
+#pragma once
+// Diving as the results poll and the operator window see it.
+#include <QTimer>
+
+#include <vector>
+
+#include "core/sport_module.h"
+#include "displays/sport_context.h"
+#include "diving/diving_screens.h"
+#include "diving/diving_state.h"
+
+class DivingModule : public SportModule {
+ public:
+  explicit DivingModule(const SportContext& context);
+
+  SportMode Mode() const override { return SportMode::Diving; }
+  void Process() override { DivingParse(); }
+  void Rerun() override { DivingParse(); }
+  bool LetterKey(int page) override;
+  void NextPage() override;
+  void Legends(int scrollCounter) override;
+  void PageGrids() override;
+  void ResetPaging() override;
+
+  // Parse, controller commands, screens, TV file, board page.
+  void DivingParse();
+  void EightSecondDelayTimer();
+
+  const DivingState& Data() const { return data_; }
+  QTimer EightSecondDelay;
+
+ private:
+  DivingScreenOptions Options() const;
+
+  SportContext ctx_;
+  DivingState data_;
+  std::vector<std::string> competitorNames_;
+  DivingScreens screens_;
+};

@@ -1,0 +1,64 @@
+// The operator's commands by name, as --click performs them.
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "displays/window_layout.h"
+#include "tests/support/app_test_util.h"
+
+class CommandsTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+    QObject::connect(app_.get(), &Tavolux::remoteDisplayCommand, [this](int c) { remote_.push_back(c); });
+  }
+  OperatorUi ui_;
+  std::unique_ptr<Tavolux> app_;
+  std::vector<int> remote_;
+};
+
+TEST_F(CommandsTest, TabsByIndexOrCaptionRunTheirSwitch) {
+  EXPECT_EQ(Click(*app_, "OutputControl=7"), "");
+  EXPECT_EQ(app_->Form.OutputControl.index, ScoreboardTab);
+  EXPECT_TRUE(app_->NumberBoardForm.visible);
+  EXPECT_EQ(Click(*app_, "OutputControl=Countdown"), "");
+  EXPECT_TRUE(app_->CountDownForm.visible);
+  EXPECT_FALSE(app_->NumberBoardForm.visible);
+  EXPECT_EQ(Click(*app_, "SynchroTabs=2 Rank"), "");
+  EXPECT_EQ(app_->Form.SynchroTabs.index, 2);
+  EXPECT_NE(Click(*app_, "OutputControl=12"), "");
+  EXPECT_NE(Click(*app_, "SynchroTabs=Notes"), "");  // a synchro page, not shown in diving
+}
+
+TEST_F(CommandsTest, LetterKeysChooseABoardPageAndTellTheRemoteCopies) {
+  Click(*app_, "OutputControl=7");
+  EXPECT_EQ(Click(*app_, "Key=r"), "");
+  EXPECT_EQ(app_->Form.SynchroTabs.index, 2);
+  EXPECT_EQ(remote_, (std::vector<int>{12}));
+  Click(*app_, "Trampoline");
+  Click(*app_, "OutputControl=7");
+  Click(*app_, "Key=S");
+  EXPECT_EQ(app_->Form.SynchroTabs.index, 4);
+  EXPECT_EQ(remote_.size(), 1u);  // trampoline pages stay on this copy
+}
+
+TEST_F(CommandsTest, ButtonsMenuItemsAndCheckBoxes) {
+  EXPECT_EQ(Click(*app_, "Synchro"), "");
+  EXPECT_EQ(app_->ResMode(), SportMode::Synchro);
+  EXPECT_EQ(Click(*app_, "CreateStandingstxt1"), "");
+  EXPECT_TRUE(app_->Form.CreateStandingstxt1.checked);
+  EXPECT_EQ(Click(*app_, "FreezeScb=1"), "");
+  EXPECT_TRUE(app_->Form.FreezeScb.checked);
+  EXPECT_EQ(Click(*app_, "FreezeScb"), "");  // a click turns it over
+  EXPECT_FALSE(app_->Form.FreezeScb.checked);
+  EXPECT_EQ(Click(*app_, "ShowSpy1"), "");
+  EXPECT_TRUE(app_->SpyForm.visible);
+
+  EXPECT_EQ(Click(*app_, "NoSuchButton"), "unknown button or menu item: NoSuchButton");
+  EXPECT_EQ(Click(*app_, "FreezeScb=yes"), "FreezeScb: expected 0 or 1");
+  EXPECT_EQ(Click(*app_, "Key=OR"), "Key: expected one letter");
+}
