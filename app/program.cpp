@@ -56,6 +56,26 @@ std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui) {
   return nullptr;
 }
 
+int RunLoop(Tavolux& app, const CommandLine& cl) {
+  int rc = 0;
+  if (!cl.clicks.empty()) {
+    // The clicks follow the first processing run, or the first tick that
+    // finds nothing to process.
+    QTimer::singleShot(0, &app, [&] {
+      app.Poll.LastFileAge = 0;
+      app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
+      if (!RunClicks(app, cl)) {
+        rc = 2;
+        QCoreApplication::quit();
+      }
+    });
+  }
+  app.Poll.ResultsTimer.start();
+  int exec = QCoreApplication::exec();
+  Finish(app, cl);
+  return rc ? rc : exec;
+}
+
 bool RunClicks(Tavolux& app, const CommandLine& cl) {
   for (const std::string& click : cl.clicks) {
     std::string error = Click(app, click);
@@ -89,21 +109,5 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
   }
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &qt, &QCoreApplication::quit);
-  int rc = 0;
-  if (!cl.clicks.empty()) {
-    // The clicks follow the first processing run, or the first tick that
-    // finds nothing to process.
-    QTimer::singleShot(0, &app, [&] {
-      app.Poll.LastFileAge = 0;
-      app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
-      if (!RunClicks(app, cl)) {
-        rc = 2;
-        QCoreApplication::quit();
-      }
-    });
-  }
-  app.Poll.ResultsTimer.start();
-  int exec = qt.exec();
-  Finish(app, cl);
-  return rc ? rc : exec;
+  return RunLoop(app, cl);
 }

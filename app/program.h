@@ -18,5 +18,8 @@ std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui);
 bool RunClicks(Tavolux& app, const CommandLine& cl);
 // The last snapshot of --dump-screens and the settings writer.
 void Finish(Tavolux& app, const CommandLine& cl);
+// Starts the poll, runs the event loop (with the clicks after the first
+// tick) and finishes; returns the exit code.
+int RunLoop(Tavolux& app, const CommandLine& cl);
 int RunHeadless(const CommandLine& cl, int argc, char** argv);
 int RunWindows(const CommandLine& cl, int argc, char** argv);

@@ -129,7 +129,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   const bool diving = ctx.sport == SportMode::Diving, synchro = ctx.sport == SportMode::Synchro,
              trampoline = ctx.sport == SportMode::Trampoline;
 
-  // 1. Positions and sizes.
+  // Positions and sizes.
   Bounds& spectator = synchro ? w.Synchro.bounds : w.Screen.bounds;
   Place(spectator, pos.SLeft.value, pos.STop.value, pos.SWidth.value, pos.SHeight.value, 640, 480,
         "could not position display screen", ctx);
@@ -147,7 +147,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
     Place(w.Video.bounds, pos.VideoLeft.value, pos.VideoTop.value, pos.VideoWidth.value, pos.VideoHeight.value, 640,
           480, "could not position video screen", ctx);
 
-  // 2. Colours and fonts.
+  // Colours and fonts.
   Font spectatorFont = styles.spectatorFont;
   if (synchro) {
     StyleForm(w.Synchro, styles.spectatorColor, spectatorFont);
@@ -187,7 +187,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   }
   nb.LHeight.visible = diving;
 
-  // 3. Board lines.
+  // Board lines.
   int boardHeight = nb.bounds.height;
   if (synchro || (diving && ctx.outputTab == ScoreboardTab) || trampoline) {
     int rows = trampoline ? 10 : TNumberBoardForm::kLines;
@@ -200,7 +200,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
     }
   }
 
-  // 4. Countdown.
+  // Countdown.
   w.CountDown.PanelMain.color = styles.countdownColor;
   w.CountDown.PanelMain.bounds = {0, 0, w.CountDown.bounds.width, w.CountDown.bounds.height};
   for (Label& digit : w.CountDown.LCount) {
@@ -208,7 +208,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
     digit.color = styles.countdownColor;
   }
 
-  // 7. Grid geometry.
+  // Grid geometry.
   if (!ctx.metrics) return;
   if (synchro) {
     SynchroGeometry(w.Synchro, ctx);

@@ -130,7 +130,7 @@ void DivingScreens::GridHeaders(StringGrid& g, const DivingScreenOptions& o) {
 
 void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions& o) {
   const TextMetrics* m = metrics_;
-  // 1. Number board labels.
+  // Number board labels.
   TNumberBoardForm& nb = w_.NumberBoard;
   nb.LDiver.text = s.next.name;
   if (m) FitNumberBoardDiver(nb, *m);
@@ -145,7 +145,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
     nb.LHeight.text = Trim(s.nextDive.secondCode);
   }
 
-  // 2. Commentator, next diver and points needed.
+  // Commentator, next diver and points needed.
   TCommentatorForm& c = w_.Commentator;
   c.LRound.text = s.event.round;
   c.LRank1.text = s.next.currentRank;
@@ -160,7 +160,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
     c.CPoints[i].text = s.takeOvers[i].points;
     c.CScore[i].text = s.takeOvers[i].average;
   }
-  // 3. Marks.
+  // Marks.
   c.LScores[0].bounds.width = 41;
   for (std::size_t i = 0; i < 11; ++i) {
     std::string v = MarkText(s.marks[i]);
@@ -169,9 +169,9 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
     if (i >= 7) c.LScoreNum[i].visible = c.LScores[i].visible;
   }
   int judges = JudgeCount(s);
-  // 4. Mark colours.
+  // Mark colours.
   ColourMarks(c.LScores, s.synchronised, judges);
-  // 5. Last diver.
+  // Last diver.
   c.LScore.text = Trim(s.score);
   c.CRank.text = s.last.currentRank;
   c.CDiverNum.text = s.last.startNumber;
@@ -182,7 +182,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   c.CDesc.text = s.lastDive.description;
   c.NationLabel.text = c.NationLabel2.text = o.nationMode ? "Nation" : "Team";
 
-  // 6, 7. Finals window.
+  // Finals window.
   TCommentatorFinalsForm& f = w_.Finals;
   ColourMarks(f.LScores, s.synchronised, judges);
   f.LRound.text = s.event.round;
@@ -211,10 +211,10 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   f.CDesc.text = s.lastDive.description;
   f.CClub.bounds.width = o.nationMode ? 73 : 110;
 
-  // 8. Font fitting.
+  // Font fitting.
   if (m) FitCommentatorFonts(f, c, *m);
 
-  // 9. Spectator texts; a narrow window takes the short forms.
+  // Spectator texts; a narrow window takes the short forms.
   TScreenForm& sp = w_.Screen;
   bool narrow = sp.bounds.width < 500;
   bool fr = o.frenchNow;
@@ -239,12 +239,12 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   std::string score = s.score + " (" + s.last.currentRank + ") ";
   sp.LScore.text = narrow ? score : (fr ? "Points: " : "Score: ") + score;
 
-  // 10. Panels.
+  // Panels.
   sp.Panel4.visible = !narrow && !s.resultsOnly;
   if (s.resultsOnly) sp.LRankNote.text.clear();
   sp.Panel1.visible = sp.Panel2.visible = !s.final && !s.resultsOnly;
 
-  // 11. Video window: the diver just scored.
+  // Video window: the diver just scored.
   TVideoForm& v = w_.Video;
   if (o.videoAvailable) {
     GridHeaders(v.ResGrid, o);
@@ -259,7 +259,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
     v.LDesc.text = s.lastDive.description;
   }
 
-  // 12. Spectator grid.
+  // Spectator grid.
   StringGrid& g = sp.ResGrid;
   int rows = s.competitorLines + 1;
   g.setRowCount(std::max(rows, 2));
@@ -271,14 +271,14 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   g.topRow = 1;
   Refit(sp);
 
-  // 13. Commentator grid copies it; the finals grid takes the top six.
+  // Commentator grid copies it; the finals grid takes the top six.
   StringGrid& cg = c.ResGrid;
   cg.setRowCount(g.rowCount());
   for (int r = 0; r < g.rowCount(); ++r) cg.setRow(r, g.row(r));
   f.ResGrid.setRowCount(7);
   for (int r = 0; r <= 5; ++r) f.ResGrid.setRow(r, g.row(r + 1));
 
-  // 14, 15, 16. Video grid, marks and judge pictures.
+  // Video grid, marks and judge pictures.
   if (o.videoAvailable) {
     StringGrid& vg = v.ResGrid;
     vg.setRowCount(rows);

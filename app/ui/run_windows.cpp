@@ -22,19 +22,5 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   window.show();
   // Messages of the start-up appear over the window, once it is on screen.
   QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });
-  int rc = 0;
-  if (!cl.clicks.empty()) {
-    QTimer::singleShot(0, &window, [&] {
-      app.Poll.LastFileAge = 0;
-      app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
-      if (!RunClicks(app, cl)) {
-        rc = 2;
-        QApplication::quit();
-      }
-    });
-  }
-  app.Poll.ResultsTimer.start();
-  int exec = qt.exec();
-  Finish(app, cl);
-  return rc ? rc : exec;
+  return RunLoop(app, cl);
 }

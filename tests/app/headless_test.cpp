@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/app_test_util.h"
+#include "tests/support/diving_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -162,4 +163,25 @@ TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
     EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
   }
   EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
+}
+
+TEST_F(HeadlessTest, ClicksFollowTheFirstRunAndTheLastSnapshotIsTakenAtShutdown) {
+  ASSERT_TRUE(textfile::writeAtomic(dir_ / "Standing.txt", textfile::joinLines(SampleFinal().lines)));
+  fs::path dump = dir_ / "dump.json";
+  QString err;
+  // "Close" ends the run the way the operator's button does: through the shutdown.
+  ASSERT_EQ(Run({"--headless", "--working-dir", Dir(), "--dump-screens", QString::fromStdString(dump.string()),
+                 "--click", "OutputControl=FINA Scoreboard", "--click", "Key=o", "--click", "Close"},
+                &err),
+            0)
+      << err.toStdString();
+  QJsonObject root = Dump(dump);
+  QJsonObject main = root["TMainForm"].toObject();
+  EXPECT_EQ(main["OutputControl"].toObject()["index"].toInt(), 7);
+  EXPECT_EQ(main["SynchroTabs"].toObject()["index"].toInt(), 1);
+  EXPECT_EQ(root["TNumberBoardForm"].toObject()["lines"].toArray()[1].toString().trimmed(), "START LIST");
+  EXPECT_NE(Read(dir_ / "Resolution.ini").find("Lastpage=7\r\n"), std::string::npos);
+
+  EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--click", "Nothing"}, &err), 2);
+  EXPECT_TRUE(err.contains("--click Nothing: unknown button or menu item")) << err.toStdString();
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -12,6 +14,7 @@
 #include "app/tavolux.h"
 #include "app/ui/main_window.h"
 #include "app/ui/spy_window.h"
+#include "app/ui/widget_ui.h"
 
 class MainWindowTest : public WorkingFolderTest {};
 
@@ -81,4 +84,24 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   EXPECT_FALSE(spy->isVisible());
 
   if (const char* shot = std::getenv("TAVOLUX_SCREENSHOT")) window.grab().save(shot);
+}
+
+TEST(WidgetUiTest, MessagesBeforeTheWindowWaitForIt) {
+  WidgetUi ui;
+  EXPECT_TRUE(ui.ShowMessage("Unable to open the scoreboard port\rno such file"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QWidget window;
+  window.show();
+  QStringList shown;
+  // Each box is read and answered as the operator would.
+  std::function<void()> answer = [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown << box->text();
+      box->accept();
+    }
+    if (shown.size() < 1) QTimer::singleShot(10, answer);
+  };
+  QTimer::singleShot(10, answer);
+  ui.SetWindow(&window);
+  EXPECT_EQ(shown, QStringList{"Unable to open the scoreboard port\nno such file"});
 }
