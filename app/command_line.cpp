@@ -4,6 +4,29 @@ const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
     "               [--scoreboard-port PATH] [--click NAME[=VALUE]]...\n";
 
+const char* const kHelp =
+    "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
+    "a serial scoreboard, a scoreboard controller and TV files, from the standings file the meet\n"
+    "manager rewrites after every score.\n"
+    "\n"
+    "  --working-dir DIR      the folder of Resolution.ini, CountryNames.WLB, Diver.txt and the\n"
+    "                         generated files (default: the current folder)\n"
+    "  --headless             no windows: the results poll and the links run until Ctrl+C or\n"
+    "                         SIGTERM, then the settings are saved\n"
+    "  --once                 process the display file once and exit; settings are not saved\n"
+    "  --set NAME=VALUE       before the run, set an operator control (DisplayFile=..., FreezeScb=1)\n"
+    "                         or a [Settings] key of Resolution.ini (ResMode=2, SWidth=499)\n"
+    "  --dump-screens FILE    write a JSON snapshot of every window after each processing run\n"
+    "                         and at the end\n"
+    "  --scoreboard-port PATH connect the serial scoreboard on this port (/dev/ttyUSB0)\n"
+    "  --click NAME[=VALUE]   after the first processing run, press a button or menu item by its\n"
+    "                         name (NextPageButton, ClearScb, Close ...), choose a tab\n"
+    "                         (OutputControl=7), tick a check box (FreezeScb=1) or press a key (Key=O)\n"
+    "  --help                 this text\n"
+    "  --version              the version\n";
+
+const char* const kVersion = "Tavolux 0.1\n";
+
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -16,7 +39,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       into = args[++i];
       return true;
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--once") {
       cl.once = true;
@@ -35,7 +62,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(s)) return std::nullopt;
       cl.sets.push_back(s);
     } else {
-      *error = "unknown option " + a;
+      *error = "unknown option \"" + a + "\" (tavolux --help lists the options)";
       return std::nullopt;
     }
   }

@@ -12,8 +12,13 @@ struct CommandLine {
   std::string dumpScreens;
   std::string scoreboardPort;
   std::vector<std::string> clicks;
+  bool help = false;
+  bool version = false;
 };
 
 // Nothing, with the reason in *error, when the arguments do not parse.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 extern const char* const kUsage;
+// The usage line and what each option does.
+extern const char* const kHelp;
+extern const char* const kVersion;

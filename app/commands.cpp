@@ -47,7 +47,7 @@ const std::vector<std::pair<const char*, Command>>& Checks() {
       {"ShowOfficial", [](Tavolux& a) { a.ShowOfficialChange(); }},
       {"UseCountryMode", [](Tavolux&) {}},
       {"Masters_Mode", [](Tavolux&) {}},
-      {"UseFlash", [](Tavolux& a) { SportSwitch(a, a.State.ResMode); }},
+      {"UseFlash", [](Tavolux& a) { ApplyFlashOption(a); }},
       {"ManualJudges",
        [](Tavolux& a) {
          for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;

@@ -15,8 +15,16 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n' << kUsage;
     return 2;
   }
+  if (cl->help) {
+    std::cout << kUsage << '\n' << kHelp;
+    return 0;
+  }
+  if (cl->version) {
+    std::cout << kVersion;
+    return 0;
+  }
   if (!cl->workingDir.empty() && !QDir::setCurrent(QString::fromStdString(cl->workingDir))) {
-    std::cerr << "cannot use working folder " << cl->workingDir << '\n';
+    std::cerr << "cannot use working folder " << cl->workingDir << ": it does not exist or cannot be entered\n";
     return 2;
   }
 #ifdef TAVOLUX_HAS_GUI

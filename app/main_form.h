@@ -34,6 +34,9 @@ struct TMainForm : ResultsControls {
   ScoreboardControls ScbControls;  // the Scoreboard menu
 
   Edit& DisplayFileSlot(int slot) { return slot == 3 ? DisplayFile3 : slot == 2 ? DisplayFile2 : DisplayFile; }
+  const Edit& DisplayFileSlot(int slot) const {
+    return slot == 3 ? DisplayFile3 : slot == 2 ? DisplayFile2 : DisplayFile;
+  }
 
   template <class F, class V>
   static void visitControls(F& f, V&& v) {

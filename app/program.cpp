@@ -27,6 +27,22 @@ void DumpScreensTo(const Tavolux& app, const std::filesystem::path& file) {
   if (!WriteScreenDump(app, file, &error)) std::cerr << "--dump-screens: " << error << '\n';
 }
 
+// One line at start and one per processing run, so a person at the terminal
+// sees that results flow.
+void Announce(Tavolux& app) {
+  std::string files;
+  for (int slot = 1; slot <= 3; ++slot) {
+    const Edit& edit = app.Form.DisplayFileSlot(slot);
+    if (edit.visible && !edit.text.empty()) files += (files.empty() ? "" : ", ") + edit.text;
+  }
+  std::cerr << "Tavolux runs without windows in " << app.WorkingFolder().string() << ", watching "
+            << (files.empty() ? std::string("no display file") : files)
+            << (app.DisplayFilesExist() ? "" : " (not there yet)") << ". Stop with Ctrl+C.\n";
+  QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app] {
+    std::cerr << TimeStamp() << " processed: " << app.Form.Label1.text << '\n';
+  });
+}
+
 }  // namespace
 
 std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
@@ -107,6 +123,7 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     Finish(app, cl);
     return clicked ? 0 : 2;
   }
+  Announce(app);
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &qt, &QCoreApplication::quit);
   return RunLoop(app, cl);

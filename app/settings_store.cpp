@@ -43,7 +43,7 @@ void RestoreDefaults(Tavolux& app) {
       st.spectatorFont = Font{"Arial", 48, true, false, false, false, rgb(255, 0, 0)};
       st.numberBoardColor = kLightYellow;
       break;
-    default: return;
+    default: break;
   }
   app.LayoutRefresh();
 }

@@ -100,8 +100,8 @@ std::vector<SettingKey> BuildTable() {
   using W = WindowPositions;
   using D = DisplayStyles;
   std::vector<SettingKey> t;
-  t.push_back(Kept("Sponsor", "RemoteLocation", ""));
-  t.push_back(Kept("Sponsor", "RemoteLocation2", ""));
+  t.push_back(Text("Sponsor", "RemoteLocation", "", [](Tavolux& a) -> std::string& { return a.RemoteLocations[0]; }));
+  t.push_back(Text("Sponsor", "RemoteLocation2", "", [](Tavolux& a) -> std::string& { return a.RemoteLocations[1]; }));
   t.push_back(Stored("Sponsor", "SponsorMode", [](Tavolux& a) -> int& { return a.SponsorMode; }));
   t.push_back(Stored("Sponsor", "Update", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }));
   t.push_back(Kept("Heading", "Line1", "Meet Name"));

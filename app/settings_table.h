@@ -31,6 +31,10 @@ enum class KeyKind {
 };
 
 struct SettingKey {
+  SettingKey(const char* section, const char* key, KeyKind kind, const char* def = "", int min = INT_MIN,
+             int max = INT_MAX)
+      : section(section), key(key), kind(kind), def(def), min(min), max(max) {}
+
   const char* section;
   const char* key;
   KeyKind kind;

@@ -72,6 +72,7 @@ void ApplyFlashOption(Tavolux& app) {
   m.DisplayFileLabel.text = flash ? "Run Event Standings Location" : "Display Standings File";
   if (m.OutputControl.captions.size() > JudgesTab) m.OutputControl.captions[JudgesTab] = flash ? "Judges" : "None";
   m.JudgePanel.visible = flash;
+  m.MastersMode.visible = app.State.ResMode == SportMode::Diving && !flash;
   if (flash)
     for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
 }
@@ -123,6 +124,8 @@ void OutputControlChange(Tavolux& m) {
       break;
     default: break;
   }
+  m.Ui().BringOperatorWindowForward();
+  m.Ui().SetCursorHidden(false);
   emit m.changed();
 }
 

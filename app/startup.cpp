@@ -12,6 +12,7 @@
 #include "data/competitors_store.h"
 #include "displays/window_layout.h"
 #include "platform/cp1252.h"
+#include "platform/file_age.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 
@@ -56,6 +57,18 @@ struct SetControl {
 
 }  // namespace
 
+void SelectJudgeNations(Tavolux& app) {
+  // Without a country file the boxes keep what was stored.
+  if (!app.Countries.Loaded) return;
+  const std::vector<std::string>& heads = app.Countries.LineHeads;
+  for (std::size_t n = 0; n < app.Form.Judge.size(); ++n) {
+    std::string& code = app.Form.Judge[n].text;
+    if (std::find(heads.begin(), heads.end(), code) == heads.end()) code = JudgeItemZero(n);
+  }
+}
+
+std::string JudgeItemZero(std::size_t n) { return "Judge" + std::to_string(n + 1); }
+
 void StartUp(Tavolux& app) {
   bool video = true;
   emit app.createVideoWindow(video);
@@ -73,17 +86,18 @@ void StartUp(Tavolux& app) {
 
   IniFile ini(dir / "Resolution.ini");
   ReadSettings(app, ini);
+  // A remote copy whose settings file is gone is no longer driven.
+  for (std::string& remote : app.RemoteLocations)
+    if (!remote.empty() && !fileExists(remote)) remote.clear();
   emit app.settingsRead();
   app.Countries.Load(dir / "CountryNames.WLB");
+  SelectJudgeNations(app);
   app.Competitors.ReloadReferenceList(dir / "Diver.txt");
   LoadCompetitors(app.Competitors, ini);
   for (int k = 0; k < TNumberBoardForm::kLines; ++k) app.NumberBoardForm.SetLine(k, "");
   app.Competitors.RebuildKnownCompetitors();
-  TabControl& tabs = app.Form.OutputControl;
-  int tab = tabs.index;
+  // The stored tab stays unless the sport hides it; synchro opens on "Spectator".
   SportSwitch(app, app.State.ResMode);
-  if (tabs.TabShown(tab)) tabs.index = tab;
-  OutputControlChange(app);
   app.StartupDone = true;
   emit app.started();
   // The blank last-four document the web pages start from: no lines.

@@ -120,9 +120,23 @@ LayoutContext MakeLayoutContext(Tavolux& app) {
 
 void Tavolux::ApplyLayout() {
   ApplyWindowLayout(Displays, Form.Positions, Form.Styles, MakeLayoutContext(*this));
+  // The standings box is styled as the spectator window it feeds.
+  Form.MainMemo.color = Form.Styles.spectatorColor;
+  Form.MainMemo.font = Form.Styles.spectatorFont;
   State.FrenchNow = false;
   if (!fileExists(Form.DisplayFile.text)) Form.MainMemo.lines = {Form.DisplayFile.text, "does not exist"};
+  // Said on the indicator too: the standings box is hidden.
+  if (!DisplayFilesExist()) Form.Label1.text = "Display file not found: " + Form.DisplayFile.text;
   emit changed();
+}
+
+bool Tavolux::DisplayFilesExist() const {
+  if (Sport().DisplayFileRule() == ChangeRule::AnyDifference) return fileExists(Form.DisplayFile.text);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::string& file = Form.DisplayFileSlot(slot).text;
+    if (!file.empty() && fileExists(file)) return true;
+  }
+  return false;
 }
 
 void Tavolux::ApplyBackgroundPictureNow() {

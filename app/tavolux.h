@@ -3,6 +3,7 @@
 // sport modules, wires them together and runs the operator's commands.
 #include <QObject>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,6 +49,8 @@ class Tavolux : public QObject {
   CountryTable Countries;
 
   int SponsorMode = 1;
+  // The Resolution.ini files of the remote display copies.
+  std::array<std::string, 2> RemoteLocations;
   // The countdown target (the Countdown tab's hour and minute).
   int CountHour = 0, CountMinute = 0;
   // The sport's folder on the results site.
@@ -95,6 +98,8 @@ class Tavolux : public QObject {
   void UseScoreboardClick();
   void ClearScbClick();
 
+  // Whether a display file the sport reads is there.
+  bool DisplayFilesExist() const;
   // Reads the standings lines from a file; false (lines untouched) on failure.
   bool LoadStandings(const std::filesystem::path& file);
   // After an accepted load: the indicator turns green for two seconds.

@@ -31,4 +31,5 @@ void TSpyForm::Show(const Bounds& operatorWindow) {
   MemoExtended.lines.clear();
   LogOptions.index = UploadTab;
   visible = true;
+  ++showCount;
 }

@@ -19,6 +19,8 @@ struct TSpyForm {
   Memo MemoExtended;  // "Extended Log"
   Memo ScbSpy;        // "Scoreboard Spy"
   Memo Memo2;         // "Current Athletes"
+  // Counts the shows, so a window already open comes back to its place too.
+  int showCount = 0;
 
   // An FTP status line; the log keeps itself short (over 500 lines: the
   // first 100 go).

@@ -108,6 +108,8 @@ struct Picture {
 struct Memo {
   std::vector<std::string> lines;
   bool visible = true;
+  Color color = clWhite;
+  Font font;
 };
 
 // A string grid: row 0 is the fixed header row, data rows start at 1.

@@ -8,6 +8,10 @@ CountryTable::CountryTable() : CountryGrid(2, 2) {}
 void CountryTable::Load(const std::filesystem::path& file) {
   auto lines = textfile::readLines(file);
   if (!lines) return;
+  Loaded = true;
+  LineHeads.clear();
+  for (const std::string& line : *lines)
+    if (!line.empty()) LineHeads.push_back(line.substr(0, 3));
   int row = 1;
   for (std::size_t i = 1; i < lines->size(); ++i) {
     const std::string& line = (*lines)[i];

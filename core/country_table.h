@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/controls.h"
 
@@ -20,4 +21,8 @@ class CountryTable {
 
   // Column 0 code, column 1 name; data from row 1.
   StringGrid CountryGrid;
+  // The first three characters of every line of the file: the choices of the
+  // judge boxes after their "Judge n".
+  std::vector<std::string> LineHeads;
+  bool Loaded = false;
 };

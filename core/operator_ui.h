@@ -12,6 +12,8 @@ class OperatorUi {
   virtual bool ShowMessage(const std::string& text) { (void)text; return false; }
   // Shows an error that ended a handler; false as above.
   virtual bool ReportError(const std::string& text) { (void)text; return false; }
+  // Brings the operator window in front of the display windows.
+  virtual void BringOperatorWindowForward() {}
   // Lets pending window messages run.
   virtual void PumpMessages() {}
   // True when a picture file can be shown.

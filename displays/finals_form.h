@@ -55,10 +55,11 @@ struct TCommentatorFinalsForm {
     PanelBottom.bounds = {0, 440, 760, 120};
   }
 
-  // Judges 1-3 light yellow, 4-6 light cyan, 7-11 light pink.
-  static constexpr Color MarkColor(std::size_t i) {
-    return i < 3 ? rgb(255, 255, 192) : i < 6 ? rgb(192, 255, 255) : rgb(255, 192, 203);
-  }
+  // The panel colours of the judges' marks; before a fill says otherwise,
+  // judges 1-3 are light yellow, 4-6 light cyan, 7-11 light pink.
+  static constexpr Color kMarkYellow = rgb(255, 255, 128), kMarkCyan = rgb(128, 255, 255),
+                         kMarkPink = rgb(255, 128, 255);
+  static constexpr Color MarkColor(std::size_t i) { return i < 3 ? kMarkYellow : i < 6 ? kMarkCyan : kMarkPink; }
 
   template <class F, class V>
   static void visitControls(F& f, V&& v) {

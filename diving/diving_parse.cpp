@@ -170,18 +170,20 @@ std::optional<std::pair<std::string, std::string>> SplitPairName(std::string_vie
                    Trim(slash + 2 < name.size() ? name.substr(slash + 2, 25) : std::string_view())};
 }
 
+const std::string* LastListMatch(std::string_view part, const std::vector<std::string>& listNames) {
+  if (part.empty()) return nullptr;  // an empty part would match every entry
+  const std::string* found = nullptr;
+  for (const std::string& entry : listNames)
+    if (ShortListName(entry).compare(0, part.size(), part) == 0) found = &entry;
+  return found;
+}
+
 std::string PairNormalisedName(std::string_view name, const std::vector<std::string>& listNames) {
   auto pair = SplitPairName(name);
   if (!pair) return std::string(name);
   auto& [a, b] = *pair;
   auto complete = [&](std::string& part) {
-    if (part.empty()) return;  // an empty part would match every entry
-    std::string found;
-    for (const std::string& entry : listNames) {
-      std::string shortForm = ShortListName(entry);
-      if (shortForm.compare(0, part.size(), part) == 0) found = shortForm;
-    }
-    if (!found.empty()) part = found;
+    if (const std::string* entry = LastListMatch(part, listNames)) part = ShortListName(*entry);
   };
   complete(a);
   complete(b);

@@ -25,6 +25,9 @@ std::string EventTitleBoard(const DivingState& s);
 // before it and at most 25 characters from two after it, both trimmed.
 // Nothing when the name has no "/".
 std::optional<std::pair<std::string, std::string>> SplitPairName(std::string_view name);
+// The list entry ("LAST,FIRST") whose short form starts with a pair part; when
+// several do, the last one. Nothing for an empty part or no match.
+const std::string* LastListMatch(std::string_view part, const std::vector<std::string>& listNames);
 
 // "J. SMITH" for the competitor-list entry "SMITH,JOHN".
 std::string ShortListName(std::string_view listName);

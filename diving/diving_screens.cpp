@@ -7,6 +7,7 @@
 #include "diving/diving_parse.h"
 #include "platform/file_age.h"
 #include "displays/grid_drawing.h"
+#include "displays/panel_row.h"
 #include "core/text_ops.h"
 #include "displays/window_layout.h"
 
@@ -26,7 +27,8 @@ std::string MarkText(const std::string& mark) { return mark == "10.0" ? "10." : 
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-Color kYellow = rgb(255, 255, 128), kCyan = rgb(128, 255, 255), kPink = rgb(255, 128, 255);
+const Color kYellow = TCommentatorFinalsForm::kMarkYellow, kCyan = TCommentatorFinalsForm::kMarkCyan,
+            kPink = TCommentatorFinalsForm::kMarkPink;
 
 // Mark box colours of a synchronised event by the number of judges.
 void ColourMarks(std::array<Label, 11>& boxes, bool synchronised, int judges) {
@@ -90,14 +92,10 @@ std::string DivingScreens::BoardName(const std::string& name, int k, int w) cons
   if (auto pair = SplitPairName(name)) {
     auto& [a, b] = *pair;
     auto expand = [&](std::string& part) {
-      if (part.empty()) return;
-      for (const std::string& entry : names_) {
-        if (ShortListName(entry).compare(0, part.size(), part) == 0) {
-          std::string full = entry;
-          if (std::size_t c = full.find(','); c != std::string::npos) full[c] = ' ';
-          part = full;
-        }
-      }
+      const std::string* entry = LastListMatch(part, names_);
+      if (!entry) return;
+      part = *entry;
+      if (std::size_t c = part.find(','); c != std::string::npos) part[c] = ' ';
     };
     expand(a);
     expand(b);
@@ -227,7 +225,9 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   if (narrow) {
     Font font = sp.ResGrid.font;
     font.bold = true;
-    sp.LDiver.text = s.event.position + " - " + ShortForm(s.next.name, font, sp.LDiver.bounds.width, m);
+    // The width the label has between the round and the rank, as the window draws it.
+    int width = m ? FillLabelWidth(sp.bounds.width - 4, {&sp.LRound, &sp.LDiver, &sp.LRank}, *m) : 0;
+    sp.LDiver.text = s.event.position + " - " + ShortForm(s.next.name, font, width, m);
   } else {
     sp.LDiver.text = (fr ? "Suivant: " : "Next Diver: ") + s.event.position + " - " + s.next.name + " (" +
                      s.next.club + (fr ? ")  " : ")");

@@ -28,6 +28,7 @@
 #include "app/settings_store.h"
 #include "app/ui/spy_window.h"
 #include "app/sport_modes.h"
+#include "app/startup.h"
 
 namespace {
 QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }
@@ -94,10 +95,13 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   label1_->setAutoFillBackground(true);
   close_ = new QPushButton(U(main_.Form.BtnClose.caption));
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(label1_, 1);
-  bottom->addWidget(new QLabel(QStringLiteral("Press Esc to show this screen")));
-  bottom->addWidget(close_);
+  // "Close" sits in the middle of the window, between the indicator and the hint.
+  auto* bottom = new QGridLayout;
+  bottom->addWidget(label1_, 0, 0);
+  bottom->addWidget(close_, 0, 1, Qt::AlignHCenter);
+  bottom->addWidget(new QLabel(QStringLiteral("Press Esc to show this screen")), 0, 2, Qt::AlignRight);
+  bottom->setColumnStretch(0, 1);
+  bottom->setColumnStretch(2, 1);
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(form);
@@ -166,14 +170,15 @@ void MainWindow::BuildMenus() {
   nationMode_ = options->addAction(Caption(main_.Form.UseCountryMode.caption));
   nationMode_->setCheckable(true);
   connect(nationMode_, &QAction::triggered, this, [this](bool on) { main_.Form.UseCountryMode.checked = on; });
-  QAction* masters = options->addAction(QStringLiteral("Masters Mode"));
-  masters->setCheckable(true);
-  connect(masters, &QAction::triggered, this, [this](bool on) { main_.Form.MastersMode.checked = on; });
+  masters_ = options->addAction(QStringLiteral("Masters Mode"));
+  masters_->setObjectName(QStringLiteral("Masters_Mode"));
+  masters_->setCheckable(true);
+  connect(masters_, &QAction::triggered, this, [this](bool on) { main_.Form.MastersMode.checked = on; });
   flash_ = options->addAction(Caption(main_.Form.UseFlash.caption));
   flash_->setCheckable(true);
   connect(flash_, &QAction::triggered, this, [this](bool on) {
     main_.Form.UseFlash.checked = on;
-    SportSwitch(main_, main_.State.ResMode);
+    main_.Guarded("UseFlashClick", [this] { ApplyFlashOption(main_); });
   });
   options->addSeparator();
   autoCreate_ = options->addAction(U(main_.Form.CreateStandingstxt1.caption));
@@ -209,8 +214,7 @@ void MainWindow::BuildJudgesPage() {
   });
   grid->addWidget(manualJudges_, 0, 0, 1, 4);
   for (int n = 0; n < 11; ++n) {
-    auto* box = new QComboBox;
-    box->setEditable(true);
+    auto* box = new QComboBox;  // a choice, never free text
     box->setObjectName(QStringLiteral("Judge%1").arg(n + 1));
     judges_[static_cast<std::size_t>(n)] = box;
     grid->addWidget(new QLabel(QStringLiteral("Judge %1").arg(n + 1)), 1 + n / 4, (n % 4) * 2);
@@ -250,14 +254,18 @@ void MainWindow::BuildBoardPages() {
   connect(clear, &QPushButton::clicked, this, [this] {
     main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
   });
-  auto* row = new QHBoxLayout;
+  // The page buttons; the "Setup" page shows the board's setup in their place.
+  pagePanel_ = new QWidget;
+  pagePanel_->setObjectName(QStringLiteral("PagePanel"));
+  auto* row = new QHBoxLayout(pagePanel_);
+  row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(nextPage_);
   row->addWidget(clear);
   row->addWidget(freeze_);
   row->addWidget(showOfficial_);
   row->addStretch();
   box->addWidget(pageTabs_);
-  box->addLayout(row);
+  box->addWidget(pagePanel_);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(0, box);
 }
 
@@ -293,13 +301,18 @@ void MainWindow::Refresh() {
   judgePanel_->setVisible(main_.Form.JudgePanel.visible);
   for (std::size_t n = 0; n < judges_.size(); ++n) {
     QComboBox* box = judges_[n];
-    if (box->count() != main_.Countries.CountryGrid.rowCount()) {
+    QStringList items{U(JudgeItemZero(n))};
+    for (const std::string& head : main_.Countries.LineHeads) items << U(head);
+    // Without a country file the stored code stays a choice of its own.
+    QString current = U(main_.Form.Judge[n].text);
+    if (!items.contains(current)) items << current;
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    if (shown != items) {
       box->clear();
-      box->addItem(QStringLiteral("Judge%1").arg(n + 1));
-      for (int r = 1; r < main_.Countries.CountryGrid.rowCount(); ++r)
-        if (!main_.Countries.CountryGrid.cell(0, r).empty()) box->addItem(U(main_.Countries.CountryGrid.cell(0, r)));
+      box->addItems(items);
     }
-    box->setCurrentText(U(main_.Form.Judge[n].text));
+    box->setCurrentText(current);
     box->setEnabled(main_.Form.Judge[n].enabled);
   }
   const TabControl& pages = main_.Form.SynchroTabs;
@@ -310,12 +323,20 @@ void MainWindow::Refresh() {
   }
   if (pageTabs_->currentIndex() != pages.index) pageTabs_->setCurrentIndex(pages.index);
   nextPage_->setVisible(main_.Form.NextPageButton.visible);
+  pagePanel_->setVisible(pages.index != 0);
 
   autoCreate_->setChecked(main_.Form.CreateStandingstxt1.checked);
   sports_[SportNumber(main_.State.ResMode)]->setChecked(true);
   languages_[std::clamp(main_.State.Language, 0, 2)]->setChecked(true);
   nationMode_->setChecked(main_.Form.UseCountryMode.checked);
   flash_->setChecked(main_.Form.UseFlash.checked);
+  masters_->setChecked(main_.Form.MastersMode.checked);
+  masters_->setVisible(main_.Form.MastersMode.visible);
+  // The flash option sets the window's height; the operator's own resizing stays otherwise.
+  if (formHeight_ != main_.Form.bounds.height) {
+    formHeight_ = main_.Form.bounds.height;
+    resize(width(), formHeight_);
+  }
   flash_->setEnabled(main_.Form.UseFlash.enabled);
   outputTabs_->Refresh();
   spy_->Refresh();
@@ -348,8 +369,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Any key that types a character rebuilds the board; letters may also choose its page.
   QString text = event->text();
-  if (text.size() == 1 && text[0].isLetter()) {
+  if (text.size() == 1 && text[0].isPrint()) {
     char key = static_cast<char>(text[0].toLatin1());
     main_.Guarded("FormKeyPress", [&] { OperatorKey(main_, key); });
     return;

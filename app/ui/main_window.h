@@ -53,11 +53,14 @@ class MainWindow : public QMainWindow {
   std::array<QComboBox*, 11> judges_{};
   QTabBar* pageTabs_;
   QPushButton* nextPage_;
+  QWidget* pagePanel_;
   QAction* autoCreate_;
   QAction* sports_[3];
   QAction* languages_[3];
   QAction* nationMode_;
   QAction* flash_;
+  QAction* masters_;
   SpyWindow* spy_;
   bool refreshing_ = false;
+  int formHeight_ = 0;
 };

@@ -229,10 +229,9 @@ void OutputTabsWidget::Refresh() {
   if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);
   // The number board's setup follows the tab that shows the board.
   QWidget* home = widget(index == ScoreboardTab ? ScoreboardTab : NumberBoardTab);
-  if (numberBoardSetup_->parentWidget() != home) {
-    home->layout()->addWidget(numberBoardSetup_);
-    numberBoardSetup_->show();
-  }
+  if (numberBoardSetup_->parentWidget() != home) home->layout()->addWidget(numberBoardSetup_);
+  // On the scoreboard tab the setup is the "Setup" page of the board pages.
+  numberBoardSetup_->setVisible(index != ScoreboardTab || main_.Form.SynchroTabs.index == 0);
   // What the sport shows of these tabs, as the sport switch set it.
   const bool diving = main_.State.ResMode == SportMode::Diving;
   const TabControl& tabs = main_.Form.OutputControl;

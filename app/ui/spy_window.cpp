@@ -91,9 +91,11 @@ void SpyWindow::Refresh() {
     if (isVisible()) hide();
     return;
   }
-  if (!isVisible()) {
+  if (!isVisible() || shown_ != f.showCount) {
+    shown_ = f.showCount;
     move(f.bounds.left, f.bounds.top);
     show();
+    raise();
   }
   if (tabs_->currentIndex() != f.LogOptions.index) tabs_->setCurrentIndex(f.LogOptions.index);
   Show(upload_, f.memo1);

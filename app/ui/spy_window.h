@@ -27,4 +27,5 @@ class SpyWindow : public QWidget {
   QPlainTextEdit* extended_;
   QPlainTextEdit* scbSpy_;
   QPlainTextEdit* athletes_;
+  int shown_ = 0;
 };

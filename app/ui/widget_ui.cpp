@@ -39,6 +39,12 @@ void WidgetUi::SetWindow(QWidget* window) {
   for (const Pending& message : waiting) Show(message);
 }
 
+void WidgetUi::BringOperatorWindowForward() {
+  if (!window_) return;
+  window_->raise();
+  window_->activateWindow();
+}
+
 void WidgetUi::PumpMessages() { QCoreApplication::processEvents(); }
 
 bool WidgetUi::CanShowPicture(const std::string& file) { return CanLoadPicture(file); }

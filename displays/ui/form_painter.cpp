@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "displays/panel_row.h"
 #include "displays/ui/qt_text_metrics.h"
 
 QRect ToQRect(const Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
@@ -82,10 +83,8 @@ void PaintLabel(QPainter& p, const QRect& rect, const Label& label, LabelLook lo
 }
 
 void PaintPanelRow(QPainter& p, const QRect& rect, std::initializer_list<const Label*> labels) {
-  auto width = [](const Label& l) {
-    if (l.bounds.width > 0) return l.bounds.width;
-    return QFontMetrics(ToQFont(l.font)).horizontalAdvance(FromCp1252(l.text)) + 8;
-  };
+  static const QtTextMetrics metrics;
+  auto width = [](const Label& l) { return RowLabelWidth(l, metrics); };
   int left = rect.left(), right = rect.right() + 1;
   const Label* fill = nullptr;
   for (const Label* l : labels) {

@@ -62,3 +62,19 @@ TEST_F(CommandsTest, ButtonsMenuItemsAndCheckBoxes) {
   EXPECT_EQ(Click(*app_, "FreezeScb=yes"), "FreezeScb: expected 0 or 1");
   EXPECT_EQ(Click(*app_, "Key=OR"), "Key: expected one letter");
 }
+
+TEST_F(CommandsTest, TheFlashOptionAloneChangesWithItsMenuItem) {
+  Click(*app_, "Trampoline");
+  app_->CountHour = 99;  // the countdown target is not the flash option's business
+  EXPECT_TRUE(app_->Form.MastersMode.visible == false);  // masters mode is a diving option
+  EXPECT_EQ(Click(*app_, "UseFlash"), "");
+  EXPECT_TRUE(app_->Form.UseFlash.checked);
+  EXPECT_EQ(app_->Form.bounds.height, 707);
+  EXPECT_EQ(app_->Form.OutputControl.captions[JudgesTab], "Judges");
+  EXPECT_TRUE(app_->Form.JudgePanel.visible);
+  EXPECT_EQ(app_->CountHour, 99);
+  EXPECT_EQ(Click(*app_, "UseFlash"), "");
+  EXPECT_EQ(app_->Form.bounds.height, 656);
+  EXPECT_EQ(app_->Form.OutputControl.captions[JudgesTab], "None");
+  EXPECT_EQ(app_->CountHour, 99);
+}

@@ -105,4 +105,8 @@ TEST_F(DivingEndToEnd, SpectatorLabelsAndGrids) {
   EXPECT_EQ(grid["rows"].toArray()[1].toArray()[2].toString().trimmed(), "Maria GARCIA");
   EXPECT_EQ(dump["TCommentatorForm"].toObject()["LScore6"].toObject()["text"].toString(), "10.");
   EXPECT_EQ(Text(dump, "TVideoForm", "LDiver"), "Diver:  3 - Maria GARCIA (SPAIN)");
+
+  // A narrow spectator window keeps a name that fits.
+  dump = RunOnce(SampleFinal(), {"UseCountryMode=0", "SWidth=499"});
+  EXPECT_EQ(Text(dump, "TScreenForm", "LDiver"), " 2 - Emilie LAROCHE");
 }

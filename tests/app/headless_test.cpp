@@ -76,7 +76,19 @@ TEST_F(HeadlessTest, SettingsFileAndSetsApplyAsStartUpDoes) {
   EXPECT_TRUE(err.contains("NoSuchControl")) << err.toStdString();
   EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--set", "CreateStandingstxt1=maybe"}, &err), 2);
   EXPECT_EQ(Run({"--bogus"}, &err), 2);
+  EXPECT_TRUE(err.contains("--bogus")) << err.toStdString();
   EXPECT_EQ(Run({"--once", "--working-dir", Dir() + "/missing"}, &err), 2);
+}
+
+TEST_F(HeadlessTest, HelpAndVersionSayWhatTheProgramIs) {
+  for (const char* option : {"--help", "--version"}) {
+    QProcess p;
+    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", {option});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << option;
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(option == std::string("--help") ? "usage: tavolux" : "Tavolux ")) << out.toStdString();
+  }
 }
 
 TEST_F(HeadlessTest, PollsUntilTerminated) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
@@ -11,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/app_test_util.h"
+#include "tests/support/diving_fixture.h"
+#include "core/text_ops.h"
+#include "displays/window_layout.h"
+#include "app/sport_modes.h"
+#include "app/startup.h"
 #include "app/tavolux.h"
 #include "app/ui/main_window.h"
 #include "app/ui/spy_window.h"
@@ -78,6 +84,12 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   emit main.changed();
   EXPECT_EQ(upload->blockCount(), 2) << upload->toPlainText().toStdString();
 
+  // F12 while it is open brings it back beside the operator window.
+  spy->move(5, 5);
+  showSpy->trigger();
+  EXPECT_EQ(spy->pos(), QPoint(main.SpyForm.bounds.left, main.SpyForm.bounds.top));
+  EXPECT_NE(spy->pos(), QPoint(5, 5));
+
   spy->close();  // by its frame: stays closed at the next refresh
   EXPECT_FALSE(main.SpyForm.visible);
   emit main.changed();
@@ -104,4 +116,57 @@ TEST(WidgetUiTest, MessagesBeforeTheWindowWaitForIt) {
   QTimer::singleShot(10, answer);
   ui.SetWindow(&window);
   EXPECT_EQ(shown, QStringList{"Unable to open the scoreboard port\nno such file"});
+}
+
+TEST_F(MainWindowTest, MastersModeFollowsTheStoredValueAndHidesWithFlash) {
+  Write("Resolution.ini", "[Settings]\r\nMasters=1\r\n");
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  QAction* masters = window.findChild<QAction*>("Masters_Mode");
+  ASSERT_NE(masters, nullptr);
+  EXPECT_TRUE(masters->isChecked());
+  EXPECT_TRUE(masters->isVisible());
+  masters->trigger();
+  EXPECT_FALSE(main.Form.MastersMode.checked);
+  masters->trigger();
+  EXPECT_TRUE(main.Form.MastersMode.checked);
+  main.Form.UseFlash.checked = true;
+  ApplyFlashOption(main);
+  emit main.changed();
+  EXPECT_FALSE(masters->isVisible());
+}
+
+TEST_F(MainWindowTest, TheSetupPageShowsTheBoardSetupInPlaceOfThePageButtons) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  window.show();
+  main.Form.OutputControl.index = ScoreboardTab;
+  auto* pages = window.findChild<QWidget*>("PagePanel");
+  auto* setup = window.findChild<QWidget*>("NumLeft");  // a spin of the board's setup
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(setup, nullptr);
+  for (int page : {0, 2}) {
+    main.Form.SynchroTabs.index = page;
+    emit main.changed();
+    EXPECT_EQ(pages->isVisible(), page != 0) << page;
+    EXPECT_EQ(setup->isVisible(), page == 0) << page;
+  }
+}
+
+TEST_F(MainWindowTest, AnyCharacterKeyRebuildsTheBoardOnTheScoreboardTab) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  MainWindow window(main);
+  main.Form.MainMemo.lines = SampleFinal().lines;
+  main.Form.OutputControl.index = ScoreboardTab;
+  main.Form.SynchroTabs.index = 1;
+  main.NumberBoardForm.SetLine(1, "");
+  QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+  QApplication::sendEvent(&window, &five);
+  EXPECT_EQ(main.Form.SynchroTabs.index, 1);  // a digit chooses no page
+  EXPECT_EQ(Trim(main.NumberBoardForm.Line(1)), "START LIST");
 }

@@ -77,7 +77,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsValuesAndDropsRunTimeSections) {
   EXPECT_EQ(main.State.ResMode, SportMode::Synchro);
   EXPECT_TRUE(main.Form.CreateStandingstxt1.checked);
   EXPECT_EQ(main.State.Language, 2);
-  EXPECT_EQ(main.Form.OutputControl.index, 7);
+  EXPECT_EQ(main.Form.OutputControl.index, SpectatorTab);  // synchro opens on "Spectator", whatever is stored
   EXPECT_FALSE(main.Form.UseCountryMode.checked);
   EXPECT_TRUE(main.Form.Judge[2].enabled);
   EXPECT_EQ(main.Form.Judge[2].text, "FRA");
@@ -96,13 +96,27 @@ TEST_F(SettingsStoreTest, RoundTripKeepsValuesAndDropsRunTimeSections) {
   EXPECT_EQ(ini.readString("Settings", "SponsorFile2", "?"), "");
   EXPECT_EQ(ini.readString("Settings", "TimeZone", ""), "2");
   EXPECT_EQ(ini.readString("Sponsor", "SponsorMode", ""), "1");  // forced at start-up
-  EXPECT_EQ(ini.readString("Sponsor", "Update", ""), "7");
+  EXPECT_EQ(ini.readString("Sponsor", "Update", ""), "0");  // the tab the run ended on
   EXPECT_FALSE(ini.valueExists("Sponsor", "UpdateSponsor"));
   EXPECT_FALSE(ini.sectionExists("General"));
   EXPECT_FALSE(ini.sectionExists("Sponsors"));
   EXPECT_EQ(ini.readString("Phase", "F3af", ""), "p");
   EXPECT_EQ(ini.readString("Heading", "Line1", ""), "Worlds");
   EXPECT_EQ(ini.readString("Judges", "JD3", ""), "FRA");
+}
+
+TEST_F(SettingsStoreTest, TheStoredTabOpensUnlessTheSportHidesIt) {
+  struct Case {
+    const char* sport;
+    int stored, opened;
+  } cases[] = {{"0", FinalsTab, FinalsTab}, {"0", ScoreboardTab, ScoreboardTab}, {"1", ScoreboardTab, SpectatorTab},
+               {"2", FinalsTab, SpectatorTab}, {"2", CountdownTab, CountdownTab}};
+  for (const auto& c : cases) {
+    Write("Resolution.ini", std::string("[Settings]\r\nResMode=") + c.sport + "\r\nLastpage=" + std::to_string(c.stored) + "\r\n");
+    Tavolux main(dir_, ui_);
+    StartUp(main);
+    EXPECT_EQ(main.Form.OutputControl.index, c.opened) << c.sport << " " << c.stored;
+  }
 }
 
 TEST_F(SettingsStoreTest, BadValuesFallBackToDefaults) {
@@ -162,8 +176,24 @@ TEST_F(SettingsStoreTest, RestoreDefaultsActsOnTheActiveTab) {
   EXPECT_EQ(main.Form.Styles.spectatorFont.size, 48);
   main.Form.OutputControl.index = CountdownTab;
   main.Form.Positions.SLeft.value = 3;
+  main.Poll.LastFileAge = 42;
   RestoreDefaults(main);
   EXPECT_EQ(main.Form.Positions.SLeft.value, 3);
+  EXPECT_EQ(main.Poll.LastFileAge, 0);  // a tab without defaults still gets the layout refresh
+}
+
+TEST_F(SettingsStoreTest, RemoteLocationsThatAreGoneAreCleared) {
+  fs::path there = Write("remote.ini", "[Sponsor]\r\n");
+  Write("Resolution.ini", "[Sponsor]\r\nRemoteLocation=" + (dir_ / "gone" / "Resolution.ini").string() +
+                              "\r\nRemoteLocation2=" + there.string() + "\r\n");
+  Tavolux main(dir_, ui_);
+  StartUp(main);
+  EXPECT_EQ(main.RemoteLocations[0], "");
+  EXPECT_EQ(main.RemoteLocations[1], there.string());
+  ASSERT_TRUE(WriteSettings(main, nullptr));
+  IniFile ini(dir_ / "Resolution.ini");
+  EXPECT_EQ(ini.readString("Sponsor", "RemoteLocation", "?"), "");
+  EXPECT_EQ(ini.readString("Sponsor", "RemoteLocation2", "?"), there.string());
 }
 
 TEST_F(SettingsStoreTest, PartsThatFailAtStartUpAreReportedAndTheRestGoesOn) {
@@ -177,4 +207,21 @@ TEST_F(SettingsStoreTest, PartsThatFailAtStartUpAreReportedAndTheRestGoesOn) {
   EXPECT_TRUE(main.StartupDone);
   ASSERT_TRUE(WriteSettings(main, nullptr));
   EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Settings", "VideoLeft"));
+}
+
+TEST_F(SettingsStoreTest, JudgeBoxesHoldTheCountryFileAndRefuseOtherCodes) {
+  Write("CountryNames.WLB", "Country names\r\nCAN - Canada\r\nESP - Spain\r\n\r\n");
+  Write("Resolution.ini", "[Judges]\r\nJD1=ESP\r\nJD2=XYZ\r\n");
+  Tavolux main(dir_, ui_);
+  StartUp(main);
+  EXPECT_EQ(main.Countries.LineHeads, (std::vector<std::string>{"Cou", "CAN", "ESP"}));
+  EXPECT_EQ(main.Form.Judge[0].text, "ESP");
+  EXPECT_EQ(main.Form.Judge[1].text, "Judge2");  // not a choice: the box's first item
+  EXPECT_EQ(main.Form.Judge[2].text, "CAN");
+
+  // Without a country file the stored codes stay as they are.
+  fs::remove(dir_ / "CountryNames.WLB");
+  Tavolux bare(dir_, ui_);
+  StartUp(bare);
+  EXPECT_EQ(bare.Form.Judge[1].text, "XYZ");
 }

@@ -125,3 +125,42 @@ TEST_F(SportModesTest, FlashOptionAndTheSitesFolder) {
   EXPECT_TRUE(fs::exists(dir_ / "lastfourblank.xml"));
   EXPECT_EQ(fs::file_size(dir_ / "lastfourblank.xml"), 0u);
 }
+
+namespace {
+class ForwardUi : public OperatorUi {
+ public:
+  void BringOperatorWindowForward() override { ++forward; }
+  void SetCursorHidden(bool hidden) override { cursor.push_back(hidden); }
+  int forward = 0;
+  std::vector<bool> cursor;
+};
+}  // namespace
+
+TEST_F(WorkingFolderTest, TheOutputTabSwitchEndsWithTheOperatorWindowInFront) {
+  ForwardUi ui;
+  Tavolux m(dir_, ui);
+  m.Form.OutputControl.index = FinalsTab;
+  OutputControlChange(m);
+  EXPECT_EQ(ui.forward, 1);
+  EXPECT_EQ(ui.cursor, (std::vector<bool>{false}));
+}
+
+TEST_F(SportModesTest, TheStandingsBoxTakesTheSpectatorStyle) {
+  Tavolux& m = *main_;
+  m.Form.Styles.spectatorColor = rgb(1, 2, 3);
+  m.Form.Styles.spectatorFont.name = "Verdana";
+  m.LayoutRefresh();
+  EXPECT_EQ(m.Form.MainMemo.color, rgb(1, 2, 3));
+  EXPECT_EQ(m.Form.MainMemo.font.name, "Verdana");
+}
+
+TEST_F(SportModesTest, AMissingDisplayFileIsSaidOnTheIndicatorFromTheStart) {
+  Tavolux& m = *main_;
+  m.LayoutRefresh();  // as the program does once its windows are up
+  EXPECT_EQ(m.Form.Label1.text, "Display file not found: " + (dir_ / "Standing.txt").string());
+  Write("Standing.txt", "12:00:01 a\r\n");
+  m.LayoutRefresh();
+  EXPECT_EQ(m.Form.Label1.text, "Last Created: Never");
+  m.Poll.ResultsTimerTimer();
+  EXPECT_EQ(m.Form.Label1.text, "Last Created: 12:00:01");
+}

@@ -188,3 +188,10 @@ TEST_F(Layout, VideoJudgesSpreadAcrossTheBottom) {
   LayoutVideoJudges(v);
   EXPECT_EQ(v.VScore[1].bounds.left - v.VScore[0].bounds.left, (1024 - 150) / 7);
 }
+
+TEST_F(Layout, FinalsMarkBoxesStartInThePanelColours) {
+  ApplyWindowLayout(w, pos, styles, ctx);
+  const Color yellow = rgb(255, 255, 128), cyan = rgb(128, 255, 255), pink = rgb(255, 128, 255);
+  for (std::size_t i = 0; i < 11; ++i)
+    EXPECT_EQ(w.Finals.LScores[i].color, i < 3 ? yellow : i < 6 ? cyan : pink) << "box " << i + 1;
+}

@@ -90,12 +90,17 @@ TEST_F(Screens, SpectatorTextsFullShortAndFrench) {
   EXPECT_EQ(w.Video.ResGrid.cell(1, 1), "  1");
   EXPECT_EQ(w.Video.LDiver.text, "Diver:  3 - Maria GARCIA (SPAIN)");
 
+  // Narrow windows take the short forms; a name is shortened only when it does
+  // not fit between the round and the rank.
   w.Screen.bounds.width = 499;
-  w.Screen.LDiver.bounds.width = 100;
   screens.FillWindows(s, o);
   EXPECT_EQ(sp.LRound.text, "R: 3  ");
   EXPECT_EQ(sp.LRank.text, " 2(3)  ");
+  EXPECT_EQ(sp.LDiver.text, " 2 - Emilie LAROCHE");
+  w.Screen.bounds.width = 300;
+  screens.FillWindows(s, o);
   EXPECT_EQ(sp.LDiver.text, " 2 - E. LAROCHE");
+  w.Screen.bounds.width = 499;
   EXPECT_EQ(sp.LMarks.text.substr(0, 3), "M: ");
   EXPECT_EQ(sp.LScore.text, "  72.00 ( 1) ");
   EXPECT_FALSE(sp.Panel4.visible);
@@ -198,4 +203,11 @@ TEST_F(Screens, PresentationAndSynchronisedJudgePanel) {
   EXPECT_EQ(Line(5), "         E2 7.0   |    S1 7.0   ");
   EXPECT_EQ(Line(6), "                  |    S2 7.5   ");
   EXPECT_EQ(Line(11), "POINTS 55.80  TOT  250.00  RK  1");
+}
+
+TEST_F(Screens, BoardNamesTakeTheLastListEntryThatFitsAPairPart) {
+  // Both "JONES" entries start like "A. JONES"; as in the TV file, the last one wins.
+  names = {"SMITH,JOHN", "JONES,ANNA", "JONES,ALICE"};
+  EXPECT_EQ(screens.BoardName("A. JONES / J. SMITH", 1, 40), FormatSwimmerName("JONES ALICE / SMITH JOHN", 1, 40, false,
+                                                                                {SportMode::Diving, false}));
 }
