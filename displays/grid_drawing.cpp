@@ -23,8 +23,6 @@ void RightWithMargin(CellLook& look, const GridDrawContext& ctx) {
   look.inset = ctx.metrics ? ctx.metrics->TextWidth(look.font, "88") : 0;
 }
 
-Font Arial22Bold() { return Font{"Arial", 22, true, false, false, false, clBlack}; }
-
 // Shared by the spectator and synchro grids.
 CellLook SpectatorLike(const StringGrid& g, int col, int row, const CellRect& r, const GridDrawContext& ctx,
                        int keyCol) {
@@ -111,10 +109,12 @@ CellLook CommentatorCell(const StringGrid& g, int col, int row, const GridDrawCo
   return Finish(look);
 }
 
+Font FinalsGridFont() { return Font{"Arial", 22, true, false, false, false, clBlack}; }
+
 CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext& ctx) {
   CellLook look = CommentatorCell(g, col, row, ctx);
   Color color = look.font.color;
-  look.font = Arial22Bold();
+  look.font = FinalsGridFont();
   look.font.color = color;
   CommentatorColumns(look, col, ctx);
   return Finish(look);
@@ -123,7 +123,7 @@ CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext
 CellLook PointsNeededCell(const StringGrid& g, int col, int row) {
   CellLook look;
   look.brush = g.color;
-  look.font = Arial22Bold();
+  look.font = FinalsGridFont();
   look.font.color = g.font.color;
   look.text = g.cell(col, row);
   look.top = 2;

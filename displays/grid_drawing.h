@@ -47,6 +47,8 @@ std::string ShortenName(std::string_view text, int width, const Font& font, cons
 CellLook SpectatorCell(const StringGrid& g, int col, int row, const CellRect& r, const GridDrawContext& ctx);
 CellLook SynchroCell(const StringGrid& g, int col, int row, const CellRect& r, const GridDrawContext& ctx);
 CellLook CommentatorCell(const StringGrid& g, int col, int row, const GridDrawContext& ctx);
+// The font of both finals grids, whatever the commentator font.
+Font FinalsGridFont();
 CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext& ctx);
 CellLook PointsNeededCell(const StringGrid& g, int col, int row);
 CellLook VideoCell(const StringGrid& g, int col, int row, const GridDrawContext& ctx);

@@ -14,7 +14,6 @@ struct TScreenForm {
   StringGrid ResGrid{5, 2};
 
   TScreenForm() {
-    LRankNote.bounds.width = 125;
     LRound.align = LDive.align = LDD.align = Align::Left;
     LDiver.align = LDesc.align = LMarks.align = LYettoDive.align = Align::Fill;
     LRank.align = LScore.align = LRankNote.align = Align::Right;

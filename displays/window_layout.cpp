@@ -1,10 +1,13 @@
 #include "displays/window_layout.h"
 
+#include "displays/grid_drawing.h"
+
 #include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "displays/grid_drawing.h"
 #include "platform/file_age.h"
 
 namespace {
@@ -64,6 +67,16 @@ void DivingGrid(StringGrid& grid, const TextMetrics& m, int gridWidth, const cha
   grid.colWidths = {Width(m, f, c0), Width(m, f, "88 (88)"), 0, Width(m, f, c3), Width(m, f, c4)};
   FillColumn(grid, 2, gridWidth);
   grid.bounds.width = gridWidth;
+}
+
+// The top six take the height of their font; the points grid keeps its rows
+// inside the top panel and gives the score column what the others leave.
+void FinalsGridGeometry(TCommentatorFinalsForm& f, const TextMetrics& m) {
+  Font font = FinalsGridFont();
+  f.ResGrid.defaultRowHeight = std::max(30, m.TextHeight(font, "Rg") + 2);
+  StringGrid& needed = f.GridPointsNeeded;
+  needed.colWidths = {Width(m, font, "#6") + 16, Width(m, font, "Points") + 6, 0};
+  FillColumn(needed, 2, needed.bounds.width);
 }
 
 void SpectatorGeometry(TScreenForm& s, const LayoutContext& ctx, bool trampoline) {
@@ -175,6 +188,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   // The commentator grid and the finals mark boxes keep their own colours.
   w.Commentator.ResGrid.color = TCommentatorForm::kGridColor;
   for (std::size_t i = 0; i < w.Finals.LScores.size(); ++i) w.Finals.LScores[i].color = TCommentatorFinalsForm::MarkColor(i);
+  FinalsGridGeometry(w.Finals, *ctx.metrics);
   TNumberBoardForm& nb = w.NumberBoard;
   nb.SynchroBackground.color = styles.numberBoardColor;
   for (Label* l : {&nb.LDiver, &nb.LDive, &nb.LHeight}) l->color = styles.numberBoardColor;

@@ -75,10 +75,17 @@ void PaintLabel(QPainter& p, const QRect& rect, const Label& label, LabelLook lo
     p.drawRect(rect.adjusted(0, 0, -1, -1));
   }
   p.setClipRect(rect);
-  p.setFont(ToQFont(label.font));
-  p.setPen(ToQColor(label.font.color));
+  QFont font = ToQFont(label.font);
+  QString text = FromCp1252(label.text);
   QRect inner = look == LabelLook::Box ? rect.adjusted(3, 0, -3, 0) : rect;
-  p.drawText(inner, TextAlign(label.align) | Qt::TextSingleLine, FromCp1252(label.text));
+  // A box too narrow for its text (a long dive description) draws it smaller
+  // rather than cut it; what fits keeps its size.
+  if (look == LabelLook::Box)
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > inner.width())
+      font.setPointSize(font.pointSize() - 1);
+  p.setFont(font);
+  p.setPen(ToQColor(label.font.color));
+  p.drawText(inner, TextAlign(label.align) | Qt::TextSingleLine, text);
   p.restore();
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "displays/grid_drawing.h"
 #include "tests/support/ui_test_util.h"
 
 namespace {
@@ -101,6 +102,18 @@ TEST_F(SpectatorTest, HeaderAndScoredRowInvertedScratchedNameStruckThrough) {
   EXPECT_GT(CountColor(shot, QRect(2, 560, 796, 36), kRed), 100);
 }
 
+TEST_F(SpectatorTest, TheRankNoteIsAsWideAsItsText) {
+  Fill();
+  const Label& note = main_->ScreenForm.LRankNote;
+  main_->ScreenForm.LRankNote.text = "Rank - current(previous)   ";
+  emit main_->changed();
+  QImage shot = Shot(set_->Screen(), "spectator_legend");
+  int h = main_->ScreenForm.Panel4.bounds.height;
+  QRect right(400, 598 - h, 398, h);
+  auto [first, last] = InkSpan(shot, right, ToQColor(note.font.color));
+  EXPECT_GT(last - first, QFontMetrics(ToQFont(note.font)).horizontalAdvance("Rank - current(previous)") * 9 / 10);
+}
+
 TEST_F(SpectatorTest, BackgroundPictureLeavesOnlyHeaderAndScoredRowSolid) {
   Fill();
   main_->Form.Styles.backgroundImage = Bitmap("hall.bmp", kGreen);
@@ -165,6 +178,7 @@ TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
   f.LDiver.text = "JOHN SMITH";
   f.LClub.text = "USA";
   f.LDive.text = "5253B";
+  f.LDesc.text = "Back 2 1/2 Somersaults 1 1/2 Twists Free";
   f.CDiver.text = "ANNA BELL";
   f.CPoints[0].text = "72.5";
   f.LScores[0].text = "7.5";
@@ -187,6 +201,11 @@ TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
   EXPECT_TRUE(Near(Brush(shot, cell(0, 3)), ToQColor(g.color), 0));
   for (const Label* box : {&f.LDiver, &f.CDiver, &f.CPoints[0], &f.LScores[0], &f.LScore})
     EXPECT_GT(CountColor(shot, ToQRect(box->bounds).adjusted(2, 2, -2, -2), kBlack), 15) << box->text;
+  // A description longer than its box is drawn smaller, not cut at the box's edge.
+  QRect desc = ToQRect(f.LDesc.bounds).adjusted(2, 2, -2, -2);
+  auto [left, right] = InkSpan(shot, desc, kBlack);
+  EXPECT_GE(left, desc.left());
+  EXPECT_LT(right, desc.right() - 1);
 }
 
 TEST_F(DisplayWindowsFixture, FinalsShowsTopSixAndPointsNeeded) {
@@ -212,6 +231,10 @@ TEST_F(DisplayWindowsFixture, FinalsShowsTopSixAndPointsNeeded) {
   QRect name(g.bounds.left + Offset(g, 2), g.bounds.top + g.defaultRowHeight, g.colWidths[2], g.defaultRowHeight);
   EXPECT_GT(CountColor(shot, name, kBlack), 50);
   EXPECT_GT(CountColor(shot, ToQRect(f.LDiver.bounds), kBlack), 30);
+  // Nothing is cut: the rows are as high as their font, the score column as wide as a score.
+  QFontMetrics grid(ToQFont(FinalsGridFont()));
+  EXPECT_GE(g.defaultRowHeight, grid.height());
+  EXPECT_GE(needed.colWidths[2], grid.horizontalAdvance("402.10"));
 }
 
 TEST_F(DisplayWindowsFixture, NumberBoardDrawsTwelveLinesInTheLineFont) {
