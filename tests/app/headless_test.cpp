@@ -115,6 +115,11 @@ TEST_F(HeadlessTest, PollsUntilTerminated) {
   ASSERT_TRUE(p.waitForFinished(10000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
+  // A person at the terminal sees what is watched and each run.
+  QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_TRUE(err.contains("Tavolux runs without windows in " + Dir() + ", watching " + Dir() + "/Standing.txt."))
+      << err.toStdString();
+  EXPECT_TRUE(err.contains(" processed: Last Created: 12:00:02")) << err.toStdString();
   // The normal shutdown ran: the competitor list is stored.
   EXPECT_NE(Read(dir_ / "Resolution.ini").find("[Competitors]\r\nCount="), std::string::npos);
 }
