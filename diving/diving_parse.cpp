@@ -1,5 +1,6 @@
 #include "diving/diving_parse.h"
 
+#include "core/markup_text.h"
 #include "platform/text_file.h"
 #include "core/text_ops.h"
 
@@ -193,7 +194,7 @@ std::string PairNormalisedName(std::string_view name, const std::vector<std::str
 std::string XmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (char c : MarkupSafe(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

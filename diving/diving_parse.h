@@ -40,5 +40,5 @@ std::vector<std::string> DivingXmlLines(const DivingState& s, const std::vector<
 // Replaces the file whole; false when it could not be written.
 bool WriteDivingXml(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
-// "&", "<" and ">" as entities.
+// "&", "<" and ">" as entities; bytes no XML reader takes are dropped.
 std::string XmlEscape(std::string_view text);

@@ -145,15 +145,32 @@ std::string SerialDevicePath(std::string_view port) {
   return std::string(port);
 }
 
-std::vector<std::string> AvailableSerialPorts() {
-  std::vector<std::string> out;
+std::vector<std::string> AvailableSerialPorts(const std::filesystem::path& devFolder) {
+  // A USB adapter is what a board is usually wired to, so it comes first.
+  static constexpr std::string_view kKinds[] = {"ttyUSB", "ttyACM", "ttyS"};
+  struct Found {
+    std::size_t kind;
+    unsigned long number;
+    std::string path;
+  };
+  std::vector<Found> found;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(devFolder, ec)) {
     std::string name = entry.path().filename().string();
-    if (name.rfind("ttyS", 0) == 0 || name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0)
-      out.push_back(entry.path().string());
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+      if (name.rfind(kKinds[k], 0) != 0) continue;
+      std::string_view digits = std::string_view(name).substr(kKinds[k].size());
+      if (digits.empty() || digits.size() > 6 ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        continue;
+      found.push_back({k, std::stoul(std::string(digits)), entry.path().string()});
+    }
   }
-  std::sort(out.begin(), out.end());
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.kind != b.kind ? a.kind < b.kind : a.number != b.number ? a.number < b.number : a.path < b.path;
+  });
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(std::move(f.path));
   return out;
 }
 

@@ -39,8 +39,10 @@ const std::vector<std::string>& FlowControlChoices();
 // program say; any other text is taken as a device path.
 std::string SerialDevicePath(std::string_view port);
 
-// Serial devices present on this machine, for the setup dialog's list.
-std::vector<std::string> AvailableSerialPorts();
+// The serial devices in `devFolder` (ttyUSBn, ttyACMn, ttySn), for the setup
+// dialog's list: adapters first, each kind by number. "COMn" is never offered;
+// it only survives in settings files from the Windows program.
+std::vector<std::string> AvailableSerialPorts(const std::filesystem::path& devFolder = "/dev");
 
 // A port that only transmits. Writes block until the bytes are handed to the
 // driver, so frames are never interleaved.

@@ -33,9 +33,9 @@ QComboBox* Combo(const std::vector<std::string>& choices, const std::string& cur
 
 SerialSetupDialog::SerialSetupDialog(const SerialSettings& current, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Serial Port Configuration"));
-  std::vector<std::string> ports{"COM1", "COM2", "COM3", "COM4"};
-  for (auto& p : AvailableSerialPorts()) ports.push_back(p);
-  port_ = Combo(ports, current.port, "Port", true);
+  // An old "COMn" from Scb.ini is still shown (Combo keeps it), but the list
+  // offers only the ports this machine has.
+  port_ = Combo(AvailableSerialPorts(), current.port, "Port", true);
   baudRate_ = Combo(BaudRateChoices(), current.baudRate, "BaudRate");
   dataBits_ = Combo(DataBitsChoices(), current.dataBits, "DataBits");
   stopBits_ = Combo(StopBitsChoices(), current.stopBits, "StopBits");

@@ -1,9 +1,17 @@
 #include "diving/diving_parse.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
 #include "core/text_ops.h"
+#include "platform/cp1252.h"
+
+namespace fs = std::filesystem;
 
 TEST(DivingParse, ReadsTheHeaderAndCompetitors) {
   DivingState s = ParseDivingStandings(SampleFinal().lines);
@@ -137,4 +145,26 @@ TEST(DivingParse, TvFileLinesNamesAndEscaping) {
   EXPECT_EQ(xml.back(), "</data>");
   EXPECT_EQ(PairNormalisedName("Anna SMITH", names), "Anna SMITH");
   EXPECT_EQ(PairNormalisedName(" / J. SM", names), " / J. SMITH");
+}
+
+class DivingTvFile : public WorkingFolderTest {};
+
+TEST_F(DivingTvFile, ReadsWithAnXmlParserWhateverBytesTheStandingsHold) {
+  StandingsBuilder b = SampleFinal();
+  // A meet manager's stray bytes: controls, a zero, and bytes the code page leaves undefined.
+  b.Competitor(" ", std::string("Ann\x01" "a\x1f BE\0RG\x0b", 13), "SWE\x81\x8d\x8f\x90\x9d\tDEN \x80\xe9",
+               " 199.00", " 5", " 5", " 9");
+  fs::path file = dir_ / "QVN-Diving.xml";
+  ASSERT_TRUE(WriteDivingXml(file, DivingXmlLines(ParseDivingStandings(b.lines), {}, "12/12/2026 22:41:07")));
+
+  QXmlStreamReader xml(QByteArray::fromStdString(Read(file)));
+  std::map<QString, QString> values;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QStringLiteral("data"))
+      values[xml.name().toString()] = xml.readElementText();
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_EQ(values.size(), 238u);
+  // The fifth competitor's name and club.
+  EXPECT_EQ(values["line158"], "Anna BERG");
+  EXPECT_EQ(values["line159"], QString::fromStdString(cp1252::toUtf8("SWE\tDEN \x80\xe9")));
 }

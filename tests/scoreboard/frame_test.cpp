@@ -1,6 +1,8 @@
 // Frames, log lines and the port settings, without a port.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/app_test_util.h"
 #include "platform/ini_file.h"
 #include "scoreboard/scoreboard_link.h"
@@ -95,4 +97,15 @@ TEST_F(SerialSettingsTest, StoreWritesTheSixKeysAndLeavesTheRest) {
   SerialSettings back;
   back.Load(IniFile(dir_ / "Scb.ini"), "ScbConnection");
   EXPECT_EQ(back, s);
+}
+
+TEST_F(SerialSettingsTest, PortListHoldsTheSerialDevicesOfTheFolder) {
+  for (const char* name : {"ttyS10", "ttyS2", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty0", "ttyS", "ttySAC0", "ttyUSBx",
+                           "ttyS1.bak", "console", "COM1", "pts"})
+    Write(name, "");
+  std::vector<std::string> expected;
+  for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyACM0", "ttyS2", "ttyS10"})
+    expected.push_back((dir_ / name).string());
+  EXPECT_EQ(AvailableSerialPorts(dir_), expected);
+  EXPECT_TRUE(AvailableSerialPorts(dir_ / "missing").empty());
 }

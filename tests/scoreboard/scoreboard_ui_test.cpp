@@ -33,6 +33,28 @@ TEST(SerialSetupDialog, ShowsTheSettingsAndKeepsValuesItDoesNotList) {
   EXPECT_EQ(s.parity, "Even");
 }
 
+TEST(SerialSetupDialog, OffersThisMachinesPortsAndNamesAComPortOnlyFromAnOldFile) {
+  auto listed = [](const SerialSettings& s) {
+    SerialSetupDialog dialog(s);
+    auto* box = dialog.findChild<QComboBox*>("Port");
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    EXPECT_EQ(box->currentText().toStdString(), s.port);
+    return items;
+  };
+  std::vector<std::string> present = AvailableSerialPorts();
+  SerialSettings s;
+  s.port = present.empty() ? "/dev/ttyUSB0" : present.front();
+  std::vector<std::string> expected = present;
+  if (present.empty()) expected.push_back(s.port);
+  EXPECT_EQ(listed(s), expected);
+
+  s.port = "COM2";  // from a Scb.ini of the Windows program
+  expected = present;
+  expected.push_back("COM2");
+  EXPECT_EQ(listed(s), expected);
+}
+
 class ScoreboardMenuTest : public WorkingFolderTest {};
 
 TEST_F(ScoreboardMenuTest, ItemsDriveTheLinkAndTheCaptionFollows) {

@@ -134,6 +134,10 @@ TEST_F(Windows, ScreenEditsApplyTheLayout) {
 TEST_F(Windows, DroppedFileBecomesTheWatchedFile) {
   startIn("", kSample);
   writeFile(dir / "Other.txt", "TIME:\r\nDROPPED\r\n");
+  // Written within one clock tick of Main.txt, the new file could share its
+  // age, which the watch would take for "unchanged".
+  std::filesystem::last_write_time(dir / "Other.txt",
+                                   std::filesystem::last_write_time(dir / "Main.txt") + std::chrono::seconds(1));
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "Other.txt").string())),
                 QUrl::fromLocalFile("/tmp/second.txt")});
