@@ -55,6 +55,14 @@ struct TMainForm : ResultsControls {
     v("ShowOfficial", f.ShowOfficial);
     v("SynchroTabs", f.SynchroTabs);
     v("NextPageButton", f.NextPageButton);
+    v("ShowChamp", f.ShowChamp);
+    v("ChampLabel", f.ChampLabel);
+    v("ShowRequired", f.ShowRequired);
+    v("SynStartStop", f.SynStartStop);
+    v("SynReset", f.SynReset);
+    v("TeamPresentation", f.TeamPresentation);
+    v("BuildStandings", f.BuildStandings);
+    v("ShowStandings", f.ShowStandings);
     v("JudgePanel", f.JudgePanel);
     v("ManualJudges", f.ManualJudges);
     v("Diving", f.SportDiving);

@@ -211,7 +211,7 @@ void Tavolux::FreezeScbChange() {
   if (!Form.FreezeScb.checked) Sport().Rerun();
 }
 
-void Tavolux::SynchroTabsChange() { Sport().Rerun(); }
+void Tavolux::SynchroTabsChange() { Sport().PageChanged(); }
 
 void Tavolux::NextPageButtonClick() {
   Sport().NextPage();

@@ -14,3 +14,17 @@ std::string MarkupSafe(std::string_view text) {
   std::copy_if(text.begin(), text.end(), std::back_inserter(out), MarkupByte);
   return out;
 }
+
+std::string XmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : MarkupSafe(text)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}

@@ -12,3 +12,7 @@ bool MarkupByte(char c);
 // The text with those bytes dropped: they show nothing, and a blank in their
 // place would open a gap inside a name.
 std::string MarkupSafe(std::string_view text);
+
+// A value for an XML element: the bytes above dropped, "&", "<" and ">"
+// escaped.
+std::string XmlEscape(std::string_view text);

@@ -31,6 +31,8 @@ class SportModule {
   // Runs the pass again on the lines already loaded, after an option or the
   // board page changed.
   virtual void Rerun() {}
+  // The operator chose another board page.
+  virtual void PageChanged() { Rerun(); }
   // A letter key chose a board page (0: a key without a page). True when the
   // choice goes on to the remote display copies.
   virtual bool LetterKey(int page) { (void)page; Rerun(); return false; }

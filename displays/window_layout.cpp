@@ -283,3 +283,5 @@ void LayoutVideoJudges(TVideoForm& video) {
   }
   video.LabelScore.bounds.left = video.Score.bounds.left = video.PanelBottom.bounds.width - 125;
 }
+
+void LayoutSynchroColumns(TSynchroForm& s, const LayoutContext& ctx) { SynchroGeometry(s, ctx); }

@@ -37,6 +37,9 @@ struct LayoutContext {
 
 void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplayStyles& styles, const LayoutContext& ctx);
 
+// The synchro window's panels and columns for an event's kind and judges.
+void LayoutSynchroColumns(TSynchroForm& s, const LayoutContext& ctx);
+
 // Loads or removes the background picture; an unloadable file is reported and
 // forgotten, so the next layout shows plain colours.
 void ApplyBackgroundPicture(DisplayWindows& w, DisplayStyles& styles, const LayoutContext& ctx);

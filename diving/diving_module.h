@@ -14,7 +14,11 @@ class DivingModule : public SportModule {
   explicit DivingModule(const SportContext& context);
 
   SportMode Mode() const override { return SportMode::Diving; }
-  void Process() override { DivingParse(); }
+  void Process() override {
+    PanelReset();
+    DivingParse();
+  }
+  void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Diving); }
   void Rerun() override { DivingParse(); }
   bool LetterKey(int page) override;
   void NextPage() override;

@@ -191,19 +191,6 @@ std::string PairNormalisedName(std::string_view name, const std::vector<std::str
   return a + " / " + b;
 }
 
-std::string XmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : MarkupSafe(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/markup_text.h"
 #include "diving/diving_state.h"
 
 DivingState ParseDivingStandings(const std::vector<std::string>& lines);
@@ -40,5 +41,3 @@ std::vector<std::string> DivingXmlLines(const DivingState& s, const std::vector<
 // Replaces the file whole; false when it could not be written.
 bool WriteDivingXml(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
-// "&", "<" and ">" as entities; bytes no XML reader takes are dropped.
-std::string XmlEscape(std::string_view text);

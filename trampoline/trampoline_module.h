@@ -13,6 +13,7 @@ class TrampolineModule : public SportModule {
   void SlotLoaded(int slot) override { TrampolineParse(slot); }
   // The files were parsed as they came in; the run only resets the board.
   void Process() override { PanelReset(); }
+  void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Trampoline); }
   bool PollWritesOutputCopies() const override { return false; }
   bool LetterKey(int page) override;
   void PageGrids() override;
