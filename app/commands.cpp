@@ -34,6 +34,8 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"French", [](Tavolux& a) { LanguageClick(a, 1); }},
       {"Both", [](Tavolux& a) { LanguageClick(a, 2); }},
       {"TurnScoreboardOn1", [](Tavolux& a) { a.ScbLink.TurnScoreboardOn1Click(); }},
+      {"TeamPresentation", [](Tavolux& a) { a.TeamPresentationClick(); }},
+      {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
   };
   return list;
 }
@@ -46,6 +48,7 @@ const std::vector<std::pair<const char*, Command>>& Checks() {
       {"FreezeScb", [](Tavolux& a) { a.FreezeScbChange(); }},
       {"ShowOfficial", [](Tavolux& a) { a.ShowOfficialChange(); }},
       {"UseCountryMode", [](Tavolux&) {}},
+      {"ShowChamp", [](Tavolux& a) { a.ShowChampChange(); }},
       {"Masters_Mode", [](Tavolux&) {}},
       {"UseFlash", [](Tavolux& a) { ApplyFlashOption(a); }},
       {"ManualJudges",
@@ -123,6 +126,13 @@ std::string Click(Tavolux& a, std::string_view spec) {
   std::string_view value = spec.substr(eq + 1);
   if (cp1252::equalsIgnoreCase(name, "OutputControl") || cp1252::equalsIgnoreCase(name, "SynchroTabs"))
     return ChooseTab(a, name, value);
+  if (cp1252::equalsIgnoreCase(name, "ChampLabel")) {
+    int index = TabIndex(a.Form.ChampLabel, value);
+    if (index < 0) return "ChampLabel: no title \"" + std::string(value) + "\"";
+    a.Form.ChampLabel.index = index;
+    a.Guarded("ChampLabelChange", [&] { a.ChampLabelChange(); });
+    return {};
+  }
   if (cp1252::equalsIgnoreCase(name, "Key")) {
     if (value.size() != 1) return "Key: expected one letter";
     a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
@@ -146,6 +156,7 @@ std::vector<std::string> ClickNames() {
   for (const auto& [n, c] : Checks()) names.push_back(std::string(n) + "=0|1");
   names.push_back("OutputControl=INDEX|CAPTION");
   names.push_back("SynchroTabs=INDEX|CAPTION");
+  names.push_back("ChampLabel=INDEX|TITLE");
   names.push_back("Key=LETTER");
   return names;
 }

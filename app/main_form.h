@@ -24,6 +24,7 @@ struct TMainForm : ResultsControls {
   CheckBox UseFlash{"Use Flash Applet"};
   CheckBox MastersMode{"Masters Mode"};
   CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
+  CheckBox SynAutoResultsMenu{"Automatic Results after Presentation"};
   Button BtnClose;
   QTimer GreenTimer, CursorTimer;
   QTimer WebTimer;  // publishing; started by the upload channel
@@ -71,6 +72,7 @@ struct TMainForm : ResultsControls {
     v("UseFlash", f.UseFlash);
     v("Masters_Mode", f.MastersMode);
     v("AutoSwitchTramp", f.AutoSwitchTramp);
+    v("SynAutoResultsMenu", f.SynAutoResultsMenu);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -209,7 +209,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept("Synchro", "Label2", "Results"));
   t.push_back(Kept("Synchro", "Label3", "Routine"));
   t.push_back(Kept("Synchro", "Label4", "Judges Scores"));
-  t.push_back(Kept("Synchro", "AutoResults", "False"));
+  t.push_back(Flag("Synchro", "AutoResults", KeyKind::TrueFalse, "False", &TMainForm::SynAutoResultsMenu));
   return t;
 }
 

@@ -58,6 +58,7 @@ void SportSwitch(Tavolux& app, SportMode mode) {
   ApplyFlashOption(app);
   m.NextPageButton.visible = !diving;
   m.UseScoreboard.visible = diving;
+  m.SynAutoResultsMenu.visible = synchro;
   m.BuildExcel.visible = !tramp;
   app.Competitors.mode = mode;
 

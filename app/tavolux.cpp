@@ -5,6 +5,8 @@
 
 #include "data/competitors.h"
 #include "displays/window_layout.h"
+#include "core/text_ops.h"
+#include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "synchro/synchro_module.h"
 #include "trampoline/trampoline_module.h"
@@ -225,5 +227,27 @@ void Tavolux::UseScoreboardClick() {
 
 void Tavolux::ClearScbClick() {
   ScbLink.ClearScb([this](int k) -> Label& { return NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
+  emit changed();
+}
+
+void Tavolux::ShowChampChange() { Sport().Rerun(); }
+
+void Tavolux::ChampLabelChange() {
+  const TabControl& titles = Form.ChampLabel;
+  std::size_t item = static_cast<std::size_t>(titles.index);
+  Form.CarryOverTitle = item < titles.captions.size() ? UpperCase(titles.captions[item]) : std::string();
+  Sport().Rerun();
+}
+
+void Tavolux::TeamPresentationClick() { Sport().Rerun(); }
+
+// Stored at once, as the other copies and the next start read it.
+void Tavolux::SynAutoResultsMenuClick() {
+  CheckBox& item = Form.SynAutoResultsMenu;
+  item.checked = !item.checked;
+  std::string error;
+  if (!IniFile(workingFolder_ / "Resolution.ini").writeString("Synchro", "AutoResults", item.checked ? "True" : "False",
+                                                             &error))
+    Message("Could not store the automatic results option.\r" + error);
   emit changed();
 }

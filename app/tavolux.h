@@ -96,6 +96,10 @@ class Tavolux : public QObject {
   void SynchroTabsChange();
   void NextPageButtonClick();
   void UseScoreboardClick();
+  void ShowChampChange();
+  void ChampLabelChange();
+  void TeamPresentationClick();
+  void SynAutoResultsMenuClick();
   void ClearScbClick();
 
   // Whether a display file the sport reads is there.

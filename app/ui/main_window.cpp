@@ -180,6 +180,12 @@ void MainWindow::BuildMenus() {
     main_.Form.UseFlash.checked = on;
     main_.Guarded("UseFlashClick", [this] { ApplyFlashOption(main_); });
   });
+  synAuto_ = options->addAction(U(main_.Form.SynAutoResultsMenu.caption));
+  synAuto_->setObjectName(QStringLiteral("SynAutoResultsMenu"));
+  synAuto_->setCheckable(true);
+  connect(synAuto_, &QAction::triggered, this, [this] {
+    main_.Guarded("SynAutoResultsMenuClick", [this] { main_.SynAutoResultsMenuClick(); });
+  });
   options->addSeparator();
   autoCreate_ = options->addAction(U(main_.Form.CreateStandingstxt1.caption));
   autoCreate_->setCheckable(true);
@@ -250,6 +256,24 @@ void MainWindow::BuildBoardPages() {
     main_.Form.ShowOfficial.checked = on;
     main_.ShowOfficialChange();
   });
+  showChamp_ = Check(main_.Form.ShowChamp.caption.c_str(), [this](bool on) {
+    main_.Form.ShowChamp.checked = on;
+    main_.ShowChampChange();
+  });
+  champLabel_ = new QComboBox;
+  champLabel_->setObjectName(QStringLiteral("ChampLabel"));
+  champLabel_->setToolTip(QStringLiteral("Carry Over Title"));
+  for (const std::string& title : main_.Form.ChampLabel.captions) champLabel_->addItem(U(title));
+  connect(champLabel_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (refreshing_ || index < 0) return;
+    main_.Form.ChampLabel.index = index;
+    main_.Guarded("ChampLabelChange", [this] { main_.ChampLabelChange(); });
+  });
+  presentation_ = new QPushButton(Caption(main_.Form.TeamPresentation.caption));
+  presentation_->setObjectName(QStringLiteral("TeamPresentation"));
+  connect(presentation_, &QPushButton::clicked, this, [this] {
+    main_.Guarded("TeamPresentationClick", [this] { main_.TeamPresentationClick(); });
+  });
   auto* clear = new QPushButton(Caption(main_.Form.ScbControls.ClearScb.caption));
   connect(clear, &QPushButton::clicked, this, [this] {
     main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
@@ -263,6 +287,9 @@ void MainWindow::BuildBoardPages() {
   row->addWidget(clear);
   row->addWidget(freeze_);
   row->addWidget(showOfficial_);
+  row->addWidget(showChamp_);
+  row->addWidget(champLabel_);
+  row->addWidget(presentation_);
   row->addStretch();
   box->addWidget(pageTabs_);
   box->addWidget(pagePanel_);
@@ -297,6 +324,12 @@ void MainWindow::Refresh() {
   sync(buildExcel_, main_.Form.BuildExcel);
   sync(freeze_, main_.Form.FreezeScb);
   sync(showOfficial_, main_.Form.ShowOfficial);
+  // The championship box belongs to synchro.
+  showChamp_->setChecked(main_.Form.ShowChamp.checked);
+  showChamp_->setVisible(main_.State.ResMode == SportMode::Synchro);
+  champLabel_->setVisible(main_.Form.ChampLabel.visible);
+  if (champLabel_->currentIndex() != main_.Form.ChampLabel.index) champLabel_->setCurrentIndex(main_.Form.ChampLabel.index);
+  presentation_->setVisible(main_.Form.TeamPresentation.visible && main_.State.ResMode != SportMode::Diving);
   sync(manualJudges_, main_.Form.ManualJudges);
   judgePanel_->setVisible(main_.Form.JudgePanel.visible);
   for (std::size_t n = 0; n < judges_.size(); ++n) {
@@ -331,6 +364,8 @@ void MainWindow::Refresh() {
   nationMode_->setChecked(main_.Form.UseCountryMode.checked);
   flash_->setChecked(main_.Form.UseFlash.checked);
   masters_->setChecked(main_.Form.MastersMode.checked);
+  synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
+  synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);
   // The flash option sets the window's height; the operator's own resizing stays otherwise.
   if (formHeight_ != main_.Form.bounds.height) {

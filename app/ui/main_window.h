@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow {
   QCheckBox* buildExcel_;
   QCheckBox* freeze_;
   QCheckBox* showOfficial_;
+  QCheckBox* showChamp_;
+  QComboBox* champLabel_;
+  QPushButton* presentation_;
   QWidget* judgePanel_;
   QCheckBox* manualJudges_;
   std::array<QComboBox*, 11> judges_{};
@@ -60,6 +63,7 @@ class MainWindow : public QMainWindow {
   QAction* nationMode_;
   QAction* flash_;
   QAction* masters_;
+  QAction* synAuto_;
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "app/program.h"
+#include "app/sport_modes.h"
 #include "app/tavolux.h"
 #include "app/ui/main_window.h"
 #include "app/ui/widget_ui.h"
@@ -17,6 +19,13 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   // Destroyed before the operator window.
   DisplayWindowSet displays(app.MakeDisplayContext(), ui, &window);
   QObject::connect(&app, &Tavolux::changed, &displays, &DisplayWindowSet::Refresh);
+  // The board's own letter keys choose its page in synchro and trampoline.
+  displays.numberBoardKey = [&app](QKeyEvent* event) {
+    QString text = event->text();
+    if (app.ResMode() == SportMode::Diving || text.size() != 1 || !text[0].isPrint()) return;
+    char key = static_cast<char>(text[0].toLatin1());
+    app.Guarded("NumberBoardKey", [&] { OperatorKey(app, key); });
+  };
   app.ApplyBackgroundPictureNow();
   app.LayoutRefresh();
   window.show();

@@ -1,0 +1,136 @@
+// The real program on synchro standings files: board pages, the synchro
+// window and the TV file, against reference files.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp1252.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/synchro_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SynchroEntry Team(const std::string& rank, const std::string& name, const std::string& start,
+                  const std::string& routine, const std::string& list) {
+  SynchroEntry e;
+  e.rank = rank;
+  e.name = name;
+  e.start = start;
+  e.list = list;
+  e.panel1 = " 30.1000";
+  e.panel2 = " 29.2000";
+  e.panel3 = " 26.3000";
+  e.routine = routine;
+  e.champ = routine;
+  for (int i = 0; i < 15; ++i) e.marks += i % 3 == 0 ? "  9.5" : "  9.0";
+  return e;
+}
+
+// A team final in the detailed variant: three panels of five judges.
+SynchroBuilder TeamFinal() {
+  SynchroBuilder b;
+  b.detailed = true;
+  b.panels = 3;
+  b.elements = "\tTE1^Highlight lift\tTE2^Pair acrobatic\t";
+  b.previous = "CANADA;SMITH, Jane;DOE, Ann;ROY, Lea;CHU, May";
+  b.current = "SPAIN;GARCIA, Ana;LOPEZ, Eva;RUIZ, Sol;VEGA, Pia";
+  b.entries = {Team("1", "CHINA", "2", " 95.1000", "WANG, Li;ZHANG, Yu;LI, Na;CHEN, Jia;"),
+               Team("2", "CANADA", "1", " 84.5000", "SMITH, Jane;DOE, Ann;ROY, Lea;CHU, May;"),
+               Team("3", "ITALY", "3", " 84.5000", "ROSSI, Gia;BIANCHI, Ada;NERI, Ida;BRUNO, Ela;"),
+               Team("", "SPAIN", "4", "  0.0000", "GARCIA, Ana;LOPEZ, Eva;RUIZ, Sol;VEGA, Pia;")};
+  b.entries[3].panel1 = b.entries[3].panel2 = b.entries[3].panel3 = "  0.0000";
+  return b;
+}
+
+class SynchroEndToEnd : public WorkingFolderTest {
+ protected:
+  QJsonObject RunOnce(const SynchroBuilder& b, QStringList sets) {
+    Write("Standing.txt", textfile::joinLines(b.Lines()));
+    QStringList args = {"--once", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=1",
+                        "--dump-screens", QString::fromStdString((dir_ / "dump.json").string())};
+    for (const QString& s : sets) args << "--set" << s;
+    QProcess p;
+    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(Read(dir_ / "dump.json"))).object();
+  }
+  static std::string Board(const QJsonObject& dump) {
+    std::vector<std::string> lines;
+    for (const auto& v : dump["TNumberBoardForm"].toObject()["lines"].toArray())
+      lines.push_back(cp1252::fromUtf8(v.toString().toStdString()));
+    return textfile::joinLines(lines);
+  }
+  // After a deliberate change of an output: TAVOLUX_UPDATE_REFS=1 scripts/test -R synchro_e2e,
+  // then read the diff of tests/fixtures/reference.
+  void Compare(const std::string& name, const std::string& bytes) {
+    fs::path ref = fs::path(TAVOLUX_FIXTURES) / "reference" / name;
+    if (std::getenv("TAVOLUX_UPDATE_REFS")) {
+      ASSERT_TRUE(textfile::writeAtomic(ref, bytes));
+      return;
+    }
+    EXPECT_EQ(bytes, Read(ref)) << "differs from " << ref;
+  }
+};
+
+}  // namespace
+
+TEST_F(SynchroEndToEnd, EveryBoardPageOfATeamFinal) {
+  for (int page = 1; page <= 7; ++page) {
+    QJsonObject dump = RunOnce(TeamFinal(), {"SynchroTabs=" + QString::number(page), "UseCountryMode=0",
+                                             "ShowOfficial=1"});
+    Compare("synchro-team-page-" + std::to_string(page) + ".ref", Board(dump));
+  }
+}
+
+TEST_F(SynchroEndToEnd, SoloPagesAndTheSynchroWindow) {
+  SynchroBuilder b;
+  b.kind = "Solo";
+  b.components = "Execution;Impression";
+  b.previous = "ITALY;ROSSI, Gia";
+  b.current = "SPAIN;GARCIA, Ana";
+  b.entries = {Team("1", "ITALY", "2", " 88.1000", "ROSSI, Gia;"), Team("2", "CANADA", "1", " 85.0000", "ROY, Lea;"),
+               Team("", "SPAIN", "3", "  0.0000", "GARCIA, Ana;")};
+  b.entries[2].panel1 = "  0.0000";
+  for (int page : {1, 2, 4}) {
+    QJsonObject dump = RunOnce(b, {"SynchroTabs=" + QString::number(page)});
+    Compare("synchro-solo-page-" + std::to_string(page) + ".ref", Board(dump));
+    if (page != 1) continue;
+    QJsonObject form = dump["TSynchroForm"].toObject();
+    EXPECT_TRUE(form["visible"].toBool());
+    EXPECT_EQ(form["CDiver"].toObject()["text"].toString(), "Current: GARCIA, Ana");
+    QJsonArray rows = form["ResGrid"].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 7);  // two rows an entry
+    EXPECT_EQ(rows[1].toArray()[1].toString(), "ROSSI, Gia");
+    EXPECT_EQ(rows[5].toArray()[0].toString(), "3");  // the unscored entry: the next dense rank
+  }
+}
+
+TEST_F(SynchroEndToEnd, TvFileReadsWithAnXmlParser) {
+  SynchroBuilder b = TeamFinal();
+  b.previous = "CANADA & CO <1>;SMITH, Jane;DOE, Ann";
+  RunOnce(b, {"SynchroTabs=2", "BuildExcel=1"});
+  std::string bytes = Read(dir_ / "QVN-Synchro.xml");
+  ASSERT_NE(bytes, "<missing>");
+  QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  std::map<QString, QString> values;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != QStringLiteral("data"))
+      values[xml.name().toString()] = xml.readElementText();
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(values["line102"], "UNOFFICIAL RESULTS");
+  EXPECT_EQ(values["line114"], "REQUIRED ELEMENTS");
+  EXPECT_EQ(values["line115"], "HIGHLIGHT LIFT");
+  EXPECT_EQ(values["line116"], "TE1");
+  EXPECT_EQ(values["line125"], "CANADA & CO <1>");
+  EXPECT_EQ(values["line126"], "JANE SMITH");
+  std::size_t from = bytes.find("<last_updated>"), to = bytes.find("</last_updated>");
+  bytes.replace(from, to + 15 - from, "<last_updated/>");
+  Compare("qvn-synchro.xml.ref", bytes);
+}
