@@ -122,7 +122,8 @@ void SynchroGeometry(TSynchroForm& s, const LayoutContext& ctx) {
   int lastHidden = std::min(g.colCount() - 1, std::max(9, 2 + ctx.judgesPerPanel));
   for (int c = 3; c <= lastHidden; ++c) w[static_cast<std::size_t>(c)] = 0;
   w[10] = Width(m, f, "88888888.8888 ");
-  w[11] = Width(m, f, "888.8888 ");
+  // Scores are drawn one "88" in from the edge, as the diving totals.
+  w[11] = Width(m, f, "888.8888 ") + Width(m, f, "88");
   int scores = 0;
   for (int c = 3; c <= 11; ++c) scores += w[static_cast<std::size_t>(c)];
   if (ctx.nationMode)

@@ -96,7 +96,7 @@ TEST_F(Layout, SynchroColumnsByEventKindAndNationMode) {
   for (int c = 3; c <= 9; ++c) EXPECT_EQ(g.colWidths[static_cast<std::size_t>(c)], 0) << c;
   int ch = metrics.TextWidth(g.font, "8");
   EXPECT_EQ(g.colWidths[10], 14 * ch + 2);
-  EXPECT_EQ(g.colWidths[11], 9 * ch + 2);
+  EXPECT_EQ(g.colWidths[11], 9 * ch + 2 + 2 * ch + 2);  // room for the margin scores are drawn with
   EXPECT_EQ(g.colWidths[2], (796 - g.colWidths[10] - g.colWidths[11] - g.colWidths[0]) / 2 + 2);
   ctx.synchroEventKind = 2;  // team: no second name column
   ApplyWindowLayout(w, pos, styles, ctx);
