@@ -2,7 +2,8 @@
 // A settings file with the semantics of Windows profile files: section and
 // key names compare without case, values are single-byte text, lines end in
 // CR LF. Reads come from the copy loaded at construction; each write changes
-// that copy and goes to disk at once, as the original platform did.
+// that copy and goes to disk at once, as the original platform did. Both
+// writers drop CR and LF from section names, keys and values.
 #include <filesystem>
 #include <string>
 #include <string_view>

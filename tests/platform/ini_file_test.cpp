@@ -59,6 +59,33 @@ TEST_F(IniFileTest, WritesOneKeyInPlaceAndKeepsEveryOtherLine) {
   EXPECT_EQ(again.readInteger("Settings", "ResMode", 0), 2);
 }
 
+TEST_F(IniFileTest, LineBreaksInAValueNeverStartASection) {
+  for (const char* evil : {"a\r\n[Evil]\r\nk=v", "a\n[Evil]\nk=v", "a\r[Evil]\rk=v"}) {
+    IniWriter w;
+    w.section("Settings");
+    w.value("DisplayFile", evil);
+    ASSERT_TRUE(w.save(path_));
+    IniFile edited(path_);
+    ASSERT_TRUE(edited.writeString("Settings", "Other", evil));
+    IniFile ini(path_);
+    EXPECT_EQ(ini.sectionNames(), std::vector<std::string>{"Settings"});
+    EXPECT_EQ(ini.keyNames("Settings"), (std::vector<std::string>{"DisplayFile", "Other"}));
+    EXPECT_EQ(ini.readString("Settings", "DisplayFile", ""), "a[Evil]k=v");
+    EXPECT_EQ(ini.readString("Settings", "Other", ""), "a[Evil]k=v");
+  }
+}
+
+TEST_F(IniFileTest, LineBreaksInNamesAreDroppedToo) {
+  IniWriter w;
+  w.section("Sett\r\nings");
+  w.value("Ke\ny", 1);
+  ASSERT_TRUE(w.save(path_));
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.writeString("Pha\r\nse", "Cur\rrent", "x"));
+  ASSERT_TRUE(ini.writeString("Settings", "K\r\ney", "2"));
+  EXPECT_EQ(bytes(), "[Settings]\r\nKey=2\r\n[Phase]\r\nCurrent=x\r\n");
+}
+
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
   IniFile ini(path_);
   EXPECT_EQ(ini.readString("A", "B", "d"), "d");
