@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "platform/cp1252.h"
 #include "platform/text_file.h"
@@ -140,6 +141,20 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     if (keyOf(lines_[i], k, v)) names.emplace_back(k);
   }
   return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::sectionValues(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> out;
+  Found f = find(section, {});
+  if (f.sectionLine == npos) return out;
+  std::unordered_map<std::string, std::size_t> first;  // key without case -> its first entry
+  for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+    std::string_view k, v;
+    if (!keyOf(lines_[i], k, v)) continue;
+    auto [at, isNew] = first.try_emplace(cp1252::upper(k), out.size());
+    out.emplace_back(std::string(k), isNew ? unquote(v) : out[at->second].second);
+  }
+  return out;
 }
 
 bool IniFile::writeString(std::string_view sectionText, std::string_view keyText, std::string_view value,

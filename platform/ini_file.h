@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class IniFile {
@@ -25,6 +26,10 @@ class IniFile {
   bool readBool(std::string_view section, std::string_view key, bool def) const;
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
+  // Each key of the section in file order with the value readString gives
+  // for it (a key listed twice shows its first value both times), in one
+  // pass: a readString per key would rescan the file for every key.
+  std::vector<std::pair<std::string, std::string>> sectionValues(std::string_view section) const;
 
   // Changes one key in place: other lines stay as they are, a new key goes to
   // the end of its section, a new section to the end of the file. Returns

@@ -44,6 +44,20 @@ TEST_F(IniFileTest, ReadsWithoutCaseAndFallsBackToDefaults) {
   EXPECT_EQ(ini.keyNames("settings").size(), 5u);
 }
 
+TEST_F(IniFileTest, SectionValuesInOnePassReadAsKeyByKeyLookups) {
+  write("[Other]\r\nF1=x\r\n[phase]\r\n; a note\r\nF3af = Final Results \r\nCurrent=F3af\r\n\r\nq=\"a b\"\r\n"
+        "f3AF=later\r\nno equals\r\n=orphan\r\nE=\r\n[Phase]\r\nSecond=1\r\n[Synchro]\r\nA=1\r\n");
+  IniFile ini(path_);
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  Values lookedUp;
+  for (const std::string& key : ini.keyNames("Phase")) lookedUp.emplace_back(key, ini.readString("Phase", key, "?"));
+  Values expected = {
+      {"F3af", "Final Results"}, {"Current", "F3af"}, {"q", "a b"}, {"f3AF", "Final Results"}, {"E", ""}};
+  EXPECT_EQ(lookedUp, expected);  // a key listed twice reads as its first value
+  EXPECT_EQ(ini.sectionValues("PHASE"), expected);
+  EXPECT_TRUE(ini.sectionValues("Missing").empty());
+}
+
 TEST_F(IniFileTest, WritesOneKeyInPlaceAndKeepsEveryOtherLine) {
   write("; kept\r\n[Settings]\r\nResMode=0\r\nLanguage=1\r\n\r\n[Sponsor]\r\nUpdate=3\r\n");
   IniFile ini(path_);
