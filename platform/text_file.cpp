@@ -66,6 +66,13 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* error, Durability durability) {
   fs::path target = path.empty() ? path : fs::absolute(path);
+  // access() says yes to root for any file; the mode bits are what marks a
+  // file read-only.
+  struct stat before {};
+  if (::stat(target.c_str(), &before) == 0 && !S_ISDIR(before.st_mode) && (before.st_mode & 0222) == 0) {
+    setError(error, target.string() + ": the file is read-only");
+    return false;
+  }
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
     setError(error, target.string() + ": " + std::strerror(errno));
     return false;

@@ -20,7 +20,8 @@ std::string joinLines(const std::vector<std::string>& lines);
 
 // Replaces the file whole: the bytes go to a temporary file in the same
 // folder, which is then renamed over the old one, so a reader or a crash
-// never sees half a file. A read-only target is refused and kept. Durable
+// never sees half a file. A read-only target (no write bit in its mode, as a
+// read-only attribute would be) is refused and kept, whoever runs us. Durable
 // writes also reach the disk before the rename (settings survive a power cut);
 // generated files, rewritten every few seconds, skip that wait.
 enum class Durability { Normal, Durable };

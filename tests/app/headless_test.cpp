@@ -150,6 +150,14 @@ TEST_F(HeadlessTest, EmptyFolderShutdownWritesTheDefaultSettingsFile) {
 
 TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
   QString err;
+  // A read-only file stays as it is, root or not.
+  Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
+  ::chmod((dir_ / "Resolution.ini").c_str(), 0444);
+  EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);
+  EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+  EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
+  fs::remove(dir_ / "Resolution.ini");
+
   if (::geteuid() == 0) {
     fs::create_directory(dir_ / "Resolution.ini");  // root writes anything else
     EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);

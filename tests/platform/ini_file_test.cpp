@@ -135,12 +135,10 @@ TEST_F(IniFileTest, FailedRewriteLeavesTheOldFileIntact) {
   w.section("Settings");
   w.value("ResMode", 2);
   std::string error;
-  bool saved = w.save(path_, &error);
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("Resolution.ini"), std::string::npos);
-    EXPECT_EQ(bytes(), "[Settings]\r\nResMode=1\r\n");
-  }
+  // Root too: the file's own mode says read-only.
+  EXPECT_FALSE(w.save(path_, &error));
+  EXPECT_NE(error.find("Resolution.ini"), std::string::npos);
+  EXPECT_EQ(bytes(), "[Settings]\r\nResMode=1\r\n");
 }
 
 TEST_F(IniFileTest, CrashMidwayKeepsTheOldFile) {
