@@ -28,6 +28,13 @@ enum class Durability { Normal, Durable };
 bool writeAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                  Durability durability = Durability::Normal);
 
+// Removes the temporary files writeAtomic leaves behind when the program
+// dies between writing and renaming: ".<name>.<number>.tmp", regular files
+// only, in `dir` itself. One changed within the last minute is left, as a
+// write of another program sharing the folder may still be running. Returns
+// the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::filesystem::path& dir);
+
 std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path, std::string* error = nullptr);
 bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr,
                 Durability durability = Durability::Normal);

@@ -77,3 +77,35 @@ TEST_F(TextFileFolder, AFileWithoutWriteBitsIsKeptWhoeverWrites) {
   EXPECT_TRUE(textfile::writeAtomic(file, "new\r\n"));
   EXPECT_EQ(textfile::readBytes(file), "new\r\n");
 }
+
+TEST_F(TextFileFolder, RemovesOnlyItsOwnLeftOverTemporaryFiles) {
+  auto make = [&](const std::string& name, bool old) {
+    ASSERT_TRUE(textfile::writeAtomic(dir_ / name, "x"));
+    if (old) fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  const std::vector<std::string> ours = {".Resolution.ini.12345.tmp", ".Scb.ini.4294967295.tmp", ".a.b.0.tmp",
+                                         "..hidden.7.tmp"};
+  for (const auto& name : ours) make(name, true);
+  std::vector<std::string> kept = {
+      ".Scb.ini.77.tmp",  // fresh: a write may still be running
+      ".Resolution.ini..tmp", ".Resolution.ini.12a.tmp", "Resolution.ini.123.tmp", ".Resolution.ini.123.tmp.bak",
+      ".Resolution.ini.123.TMP", "..123.tmp", ".123.tmp", ".x.4294967296.tmp", ".x.0123.tmp", ".x.-1.tmp",
+      ".x.+1.tmp", ".x. 1.tmp", "Resolution.ini", ".tmp"};
+  for (const auto& name : kept) make(name, name != ".Scb.ini.77.tmp");
+  fs::create_directory(dir_ / ".d.1.tmp");
+  fs::last_write_time(dir_ / ".d.1.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_symlink(dir_ / "Resolution.ini", dir_ / ".l.2.tmp");
+  fs::create_directory(dir_ / "sub");
+  make("sub/.Resolution.ini.5.tmp", true);
+  kept.insert(kept.end(), {".d.1.tmp", ".l.2.tmp", "sub"});
+  std::sort(kept.begin(), kept.end());
+
+  std::vector<std::string> removed = textfile::removeStaleTemporaries(dir_);
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> expected = ours;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(Names(dir_), kept);
+  EXPECT_EQ(Names(dir_ / "sub"), std::vector<std::string>{".Resolution.ini.5.tmp"});
+  EXPECT_TRUE(textfile::removeStaleTemporaries(dir_ / "missing").empty());
+}
