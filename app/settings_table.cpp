@@ -191,12 +191,16 @@ std::vector<SettingKey> BuildTable() {
   // Read at start-up after the reference list, which the list refers to.
   t.push_back(Group("Competitors", nullptr,
                     [](const Tavolux& a, const IniFile&, IniWriter& w) { AppendCompetitors(a.Competitors, w); }));
-  // Event statuses are written key by key during the run; the writer keeps them.
+  // Event statuses are written key by key during the run; the writer keeps
+  // them, reading the section in one pass as it gains a key per event.
   t.push_back(Group("Phase", nullptr, [](const Tavolux&, const IniFile& current, IniWriter& w) {
+    auto isCurrent = [](const auto& kv) { return cp1252::equalsIgnoreCase(kv.first, "Current"); };
+    const auto values = current.sectionValues("Phase");
+    auto found = std::find_if(values.begin(), values.end(), isCurrent);
     w.section("Phase");
-    w.value("Current", current.readString("Phase", "Current", ""));
-    for (const std::string& key : current.keyNames("Phase"))
-      if (!cp1252::equalsIgnoreCase(key, "Current")) w.value(key, current.readString("Phase", key, "u"));
+    w.value("Current", found == values.end() ? std::string_view() : std::string_view(found->second));
+    for (const auto& kv : values)
+      if (!isCurrent(kv)) w.value(kv.first, kv.second);
   }));
 
   t.push_back(Flag("Judges", "Manual", KeyKind::OneZero, "0", &TMainForm::ManualJudges));

@@ -80,6 +80,8 @@ void StartUp(Tavolux& app) {
   emit app.bindDeviceLibrary(timer);
   if (!timer) app.Message("Could not load the VX320 Sports Timer.");
   const fs::path& dir = app.WorkingFolder();
+  // A run killed mid-write leaves its temporary file; nothing else cleans it up.
+  textfile::removeStaleTemporaries(dir);
   std::error_code ec;
   for (const char* folder : {"Results Blank", "Results", "Log"}) fs::create_directory(dir / folder, ec);
   app.ScbLink.LoadSettings();

@@ -1,5 +1,7 @@
 #include "core/country_table.h"
 
+#include <algorithm>
+
 #include "platform/text_file.h"
 #include "core/text_ops.h"
 
@@ -12,13 +14,16 @@ void CountryTable::Load(const std::filesystem::path& file) {
   LineHeads.clear();
   for (const std::string& line : *lines)
     if (!line.empty()) LineHeads.push_back(line.substr(0, 3));
+  // A line without a hyphen (a blank line at the end) names no nation.
+  auto names = [](const std::string& line) { return line.find('-') != std::string::npos; };
+  // Sized once: growing a row at a time resizes every row each time.
+  int nations = static_cast<int>(std::count_if(lines->begin() + (lines->empty() ? 0 : 1), lines->end(), names));
+  if (nations + 1 > CountryGrid.rowCount()) CountryGrid.setRowCount(nations + 1);
   int row = 1;
   for (std::size_t i = 1; i < lines->size(); ++i) {
     const std::string& line = (*lines)[i];
+    if (!names(line)) continue;
     std::size_t dash = line.find('-');
-    // A line without a hyphen (a blank line at the end) names no nation.
-    if (dash == std::string::npos) continue;
-    if (row >= CountryGrid.rowCount()) CountryGrid.setRowCount(row + 1);
     CountryGrid.setCell(0, row, UpperCase(Trim(line.substr(0, dash))));
     CountryGrid.setCell(1, row, UpperCase(Trim(line.substr(dash + 1))));
     ++row;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include <sstream>
 
 #include "hid_backend.h"
+#include "hidraw_io.h"
 #include "report_descriptor.h"
 
 namespace vx320 {
@@ -47,18 +47,8 @@ class HidapiHandle : public HidHandle {
   ~HidapiHandle() override { hid_close(device_); }
 
   bool attributes(std::uint16_t& vendor, std::uint16_t& product) override {
-    // The uevent line reads HID_ID=<bus>:<vendor>:<product> in hex.
     std::ifstream in(SysfsDir(path_) + "uevent");
-    std::string line;
-    while (std::getline(in, line)) {
-      unsigned bus = 0, v = 0, p = 0;
-      if (std::sscanf(line.c_str(), "HID_ID=%x:%x:%x", &bus, &v, &p) == 3) {
-        vendor = static_cast<std::uint16_t>(v);
-        product = static_cast<std::uint16_t>(p);
-        return true;
-      }
-    }
-    return false;
+    return ParseUeventHidId(in, vendor, product);
   }
 
   std::string serialNumber() override {
@@ -81,13 +71,9 @@ class HidapiHandle : public HidHandle {
   int numInputBuffers() override { return kHidrawBuffers; }
 
   int read(std::uint8_t* buffer, std::size_t length, int timeoutMs) override {
-    if (numbered_) return hid_read_timeout(device_, buffer, length, timeoutMs);
-    // hidraw leaves out the report ID of unnumbered reports; put the 0 back so
-    // that byte 1 is always the first data byte.
-    if (length < 2) return 0;
-    buffer[0] = 0;
-    int n = hid_read_timeout(device_, buffer + 1, length - 1, timeoutMs);
-    return n > 0 ? n + 1 : n;
+    return ReadReportWithId(numbered_, buffer, length, [&](std::uint8_t* into, std::size_t size) {
+      return hid_read_timeout(device_, into, size, timeoutMs);
+    });
   }
 
  private:

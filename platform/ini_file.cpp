@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "platform/cp1252.h"
 #include "platform/text_file.h"
@@ -34,6 +35,18 @@ bool keyOf(std::string_view line, std::string_view& key, std::string_view& value
   key = trim(line.substr(0, eq));
   value = trim(line.substr(eq + 1));
   return !key.empty();
+}
+
+// A name or value with a line break would start a line of its own in the
+// file: "a\r\n[Evil]" as a value would open a section. The breaks are
+// stripped rather than the write refused, so a value keeps the rest of its
+// text and the operator's other settings are still written.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
 }
 
 std::string unquote(std::string_view v) {
@@ -130,9 +143,24 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
   return names;
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value,
+std::vector<std::pair<std::string, std::string>> IniFile::sectionValues(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> out;
+  Found f = find(section, {});
+  if (f.sectionLine == npos) return out;
+  std::unordered_map<std::string, std::size_t> first;  // key without case -> its first entry
+  for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+    std::string_view k, v;
+    if (!keyOf(lines_[i], k, v)) continue;
+    auto [at, isNew] = first.try_emplace(cp1252::upper(k), out.size());
+    out.emplace_back(std::string(k), isNew ? unquote(v) : out[at->second].second);
+  }
+  return out;
+}
+
+bool IniFile::writeString(std::string_view sectionText, std::string_view keyText, std::string_view value,
                           std::string* error) {
-  std::string line = std::string(key) + "=" + std::string(value);
+  const std::string section = oneLine(sectionText), key = oneLine(keyText);
+  std::string line = key + "=" + oneLine(value);
   Found f = find(section, key);
   if (f.keyLine != npos) {
     lines_[f.keyLine] = line;
@@ -142,7 +170,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     while (at > f.sectionLine + 1 && trim(lines_[at - 1]).empty()) --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
   } else {
-    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back("[" + section + "]");
     lines_.push_back(line);
   }
   return save(error);
@@ -168,10 +196,10 @@ bool IniFile::save(std::string* error) {
   return textfile::writeLines(path_, lines_, error, textfile::Durability::Durable);
 }
 
-void IniWriter::section(std::string_view name) { lines_.push_back("[" + std::string(name) + "]"); }
+void IniWriter::section(std::string_view name) { lines_.push_back("[" + oneLine(name) + "]"); }
 
 void IniWriter::value(std::string_view key, std::string_view value) {
-  lines_.push_back(std::string(key) + "=" + std::string(value));
+  lines_.push_back(oneLine(key) + "=" + oneLine(value));
 }
 
 void IniWriter::value(std::string_view key, int value) { this->value(key, std::to_string(value)); }

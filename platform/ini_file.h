@@ -2,10 +2,12 @@
 // A settings file with the semantics of Windows profile files: section and
 // key names compare without case, values are single-byte text, lines end in
 // CR LF. Reads come from the copy loaded at construction; each write changes
-// that copy and goes to disk at once, as the original platform did.
+// that copy and goes to disk at once, as the original platform did. Both
+// writers drop CR and LF from section names, keys and values.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class IniFile {
@@ -24,6 +26,10 @@ class IniFile {
   bool readBool(std::string_view section, std::string_view key, bool def) const;
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
+  // Each key of the section in file order with the value readString gives
+  // for it (a key listed twice shows its first value both times), in one
+  // pass: a readString per key would rescan the file for every key.
+  std::vector<std::pair<std::string, std::string>> sectionValues(std::string_view section) const;
 
   // Changes one key in place: other lines stay as they are, a new key goes to
   // the end of its section, a new section to the end of the file. Returns

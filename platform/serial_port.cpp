@@ -37,9 +37,9 @@ constexpr Choice kBauds[] = {
 
 bool Is(std::string_view a, std::string_view b) { return cp1252::equalsIgnoreCase(a, b); }
 
-// Fills the terminal attributes from the settings; false with the reason for
-// a setting this port cannot do.
-bool Configure(termios& t, const SerialSettings& s, bool& hardwareFlow, std::string* error) {
+}  // namespace
+
+bool ConfigureTerminal(termios& t, const SerialSettings& s, std::string* error) {
   cfmakeraw(&t);
   t.c_cflag |= CLOCAL | CREAD;
   t.c_cc[VMIN] = 0;
@@ -77,14 +77,12 @@ bool Configure(termios& t, const SerialSettings& s, bool& hardwareFlow, std::str
     return SetError(error, "parity \"" + s.parity + "\" is not supported"), false;
   }
 
-  hardwareFlow = false;
   t.c_cflag &= ~CRTSCTS;
   t.c_iflag &= ~(IXON | IXOFF | IXANY);
   // "Custom" stands for the individual switches, which are all off here.
   if (Is(s.flowControl, "None") || Is(s.flowControl, "Custom")) {
   } else if (Is(s.flowControl, "Hardware")) {
     t.c_cflag |= CRTSCTS;
-    hardwareFlow = true;
   } else if (Is(s.flowControl, "Software")) {
     t.c_iflag |= IXON | IXOFF;
   } else {
@@ -92,8 +90,6 @@ bool Configure(termios& t, const SerialSettings& s, bool& hardwareFlow, std::str
   }
   return true;
 }
-
-}  // namespace
 
 void SerialSettings::Load(const IniFile& ini, std::string_view section) {
   port = ini.readString(section, "Port", port);
@@ -192,9 +188,8 @@ bool TerminalSerialPort::Open(const SerialSettings& settings, std::string* error
     ::close(fd);
     return SetError(error, path + ": not a serial port (" + SystemError(err) + ")"), false;
   }
-  bool hardwareFlow = false;
   std::string reason;
-  if (!Configure(t, settings, hardwareFlow, &reason) || ::tcsetattr(fd, TCSANOW, &t) != 0) {
+  if (!ConfigureTerminal(t, settings, &reason) || ::tcsetattr(fd, TCSANOW, &t) != 0) {
     if (reason.empty()) reason = SystemError(errno);
     ::close(fd);
     return SetError(error, path + ": " + reason), false;
@@ -203,7 +198,7 @@ bool TerminalSerialPort::Open(const SerialSettings& settings, std::string* error
   // modem lines; that is no reason to refuse them.
   int dtr = TIOCM_DTR, rts = TIOCM_RTS;
   (void)::ioctl(fd, TIOCMBIS, &dtr);
-  if (!hardwareFlow) (void)::ioctl(fd, TIOCMBIC, &rts);
+  if (!(t.c_cflag & CRTSCTS)) (void)::ioctl(fd, TIOCMBIC, &rts);
   ::tcflush(fd, TCIOFLUSH);
   fd_ = fd;
   return true;

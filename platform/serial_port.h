@@ -35,6 +35,11 @@ const std::vector<std::string>& DataBitsChoices();
 const std::vector<std::string>& ParityChoices();
 const std::vector<std::string>& FlowControlChoices();
 
+struct termios;
+// Raw 8-bit terminal attributes carrying the settings; false with the reason
+// for a setting the terminal layer cannot do.
+bool ConfigureTerminal(termios& t, const SerialSettings& settings, std::string* error);
+
 // "COMn" (n from 1) names /dev/ttyS(n-1), as settings files from the Windows
 // program say; any other text is taken as a device path.
 std::string SerialDevicePath(std::string_view port);

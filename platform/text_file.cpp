@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,27 @@ namespace fs = std::filesystem;
 namespace {
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
+}
+
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// The name writeAtomic gives its temporary file for `target`.
+std::string temporaryName(const std::string& target, unsigned number) {
+  return "." + target + "." + std::to_string(number) + std::string(kTempSuffix);
+}
+
+// True for exactly the names temporaryName makes.
+bool isTemporaryName(std::string_view name) {
+  if (name.size() < 1 + 1 + 1 + 1 + kTempSuffix.size() || name.front() != '.' || !name.ends_with(kTempSuffix))
+    return false;
+  std::string_view middle = name.substr(1, name.size() - 1 - kTempSuffix.size());
+  std::size_t dot = middle.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string_view digits = middle.substr(dot + 1);
+  unsigned number = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return ec == std::errc() && end == digits.data() + digits.size() &&
+         temporaryName(std::string(middle.substr(0, dot)), number) == name;
 }
 }  // namespace
 
@@ -66,13 +89,20 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* error, Durability durability) {
   fs::path target = path.empty() ? path : fs::absolute(path);
+  // access() says yes to root for any file; the mode bits are what marks a
+  // file read-only.
+  struct stat before {};
+  if (::stat(target.c_str(), &before) == 0 && !S_ISDIR(before.st_mode) && (before.st_mode & 0222) == 0) {
+    setError(error, target.string() + ": the file is read-only");
+    return false;
+  }
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
     setError(error, target.string() + ": " + std::strerror(errno));
     return false;
   }
   fs::path dir = target.parent_path();
   std::random_device rd;
-  fs::path temp = dir / ("." + target.filename().string() + "." + std::to_string(rd()) + ".tmp");
+  fs::path temp = dir / temporaryName(target.filename().string(), rd());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     setError(error, target.string() + ": " + std::strerror(errno));
@@ -107,6 +137,21 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     setError(error, target.string() + ": " + std::strerror(savedErrno));
   }
   return ok;
+}
+
+std::vector<std::string> removeStaleTemporaries(const fs::path& dir) {
+  std::vector<std::string> removed;
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    std::error_code entryError;
+    if (!isTemporaryName(name) || !fs::is_regular_file(entry.symlink_status(entryError))) continue;
+    auto changed = fs::last_write_time(entry.path(), entryError);
+    if (entryError || changed > settled) continue;
+    if (fs::remove(entry.path(), entryError)) removed.push_back(name);
+  }
+  return removed;
 }
 
 std::optional<std::vector<std::string>> readLines(const fs::path& path, std::string* error) {

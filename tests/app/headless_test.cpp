@@ -12,6 +12,8 @@
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
+#include "tests/support/pty_pair.h"
+#include "scoreboard/scoreboard_link.h"
 
 namespace fs = std::filesystem;
 
@@ -125,26 +127,31 @@ TEST_F(HeadlessTest, PollsUntilTerminated) {
 }
 
 namespace {
-// Runs the program without windows until it has polled once, then stops it
-// as a service manager would.
+// Runs the program without windows until its first processing run (the screen
+// dump appears after it), then stops it as a service manager would. The
+// folder needs a standings file for that run.
 int RunAndTerminate(const QString& dir, QString* err = nullptr) {
-  // Start-up ends by writing the blank last-four file; then one poll.
-  fs::path ready = fs::path(dir.toStdString()) / "lastfourblank.xml";
+  fs::path folder = dir.toStdString();
+  // Beside the folder, which a test may make read-only.
+  fs::path dump = folder.parent_path() / (folder.filename().string() + ".dump.json");
   std::error_code ec;
-  fs::remove(ready, ec);
+  fs::remove(dump, ec);
   QProcess p;
-  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", {"--headless", "--working-dir", dir});
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+          {"--headless", "--working-dir", dir, "--dump-screens", QString::fromStdString(dump.string())});
   if (!p.waitForStarted()) return -1;
-  for (int i = 0; i < 400 && !fs::exists(ready); ++i) QThread::msleep(25);
-  QThread::msleep(1200);
+  for (int i = 0; i < 2400 && !fs::exists(dump); ++i) QThread::msleep(25);
+  bool polled = fs::exists(dump);
   ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   p.waitForFinished(10000);
+  fs::remove(dump, ec);
   if (err) *err = QString::fromUtf8(p.readAllStandardError());
-  return p.exitCode();
+  return polled ? p.exitCode() : -1;
 }
 }  // namespace
 
 TEST_F(HeadlessTest, EmptyFolderShutdownWritesTheDefaultSettingsFile) {
+  Write("Standing.txt", "12:00:01 a\r\n");  // only what the first poll reads
   ASSERT_EQ(RunAndTerminate(Dir()), 0);
   std::string written = Read(dir_ / "Resolution.ini");
   std::string expected = Read(fs::path(TAVOLUX_FIXTURES) / "settings" / "empty-folder.ini");
@@ -166,7 +173,16 @@ TEST_F(HeadlessTest, EmptyFolderShutdownWritesTheDefaultSettingsFile) {
 }
 
 TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
+  Write("Standing.txt", "12:00:01 a\r\n");
   QString err;
+  // A read-only file stays as it is, root or not.
+  Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
+  ::chmod((dir_ / "Resolution.ini").c_str(), 0444);
+  EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);
+  EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
+  EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
+  fs::remove(dir_ / "Resolution.ini");
+
   if (::geteuid() == 0) {
     fs::create_directory(dir_ / "Resolution.ini");  // root writes anything else
     EXPECT_EQ(RunAndTerminate(Dir(), &err), 0);
@@ -180,6 +196,38 @@ TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
     EXPECT_EQ(Read(dir_ / "Resolution.ini"), "[Settings]\r\nSLeft=5\r\n");
   }
   EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
+}
+
+TEST_F(HeadlessTest, TerminatedWithABoardAttachedItBlanksTheBoardAndSavesTheLink) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  Write("Standing.txt", textfile::joinLines(SampleFinal().lines));
+  QProcess p;
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+          {"--headless", "--working-dir", Dir(), "--scoreboard-port", QString::fromStdString(pty.path()), "--set",
+           "SynchroTabs=2"});
+  ASSERT_TRUE(p.waitForStarted());
+  // The first run's page, a frame per board line, shows the poll has run.
+  ASSERT_EQ(pty.Read(kScbLines * 43).size(), std::size_t(kScbLines) * 43);
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+
+  std::string blank;
+  std::vector<std::string> blankLog;
+  for (int line = 0; line < kScbLines; ++line) {
+    blank += BuildScbFrame(line, 1, "");
+    blankLog.push_back(NameControlChars(BuildScbFrame(line, 1, "")));
+  }
+  EXPECT_EQ(pty.Read(blank.size()), blank);
+  std::vector<std::string> log = textfile::splitLines(Read(dir_ / "ScbLog.txt"));
+  ASSERT_EQ(log.size(), 2u * kScbLines);  // the run's page, then the blank one
+  EXPECT_EQ(std::vector<std::string>(log.begin() + kScbLines, log.end()), blankLog);
+  // The port named on the command line is for that run only.
+  EXPECT_EQ(Read(dir_ / "Scb.ini"),
+            "[ScbConnection]\r\nPort=COM1\r\nBaudRate=9600\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\n"
+            "FlowControl=None\r\n");
 }
 
 TEST_F(HeadlessTest, ClicksFollowTheFirstRunAndTheLastSnapshotIsTakenAtShutdown) {

@@ -159,6 +159,17 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
   EXPECT_TRUE(fs::is_directory(dir_ / "Resolution.ini"));
 }
 
+TEST_F(SettingsStoreTest, StartUpClearsTheTemporaryFilesOfAKilledWrite) {
+  for (const char* name : {".Resolution.ini.1804289383.tmp", ".Scb.ini.846930886.tmp", "notes.tmp", "Resolution.ini"})
+    Stamp(Write(name, "[Settings]\r\nSLeft=5\r\n"), 0);
+  Tavolux main(dir_, ui_);
+  StartUp(main);
+  EXPECT_FALSE(fs::exists(dir_ / ".Resolution.ini.1804289383.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / ".Scb.ini.846930886.tmp"));
+  EXPECT_TRUE(fs::exists(dir_ / "notes.tmp"));
+  EXPECT_EQ(main.Form.Positions.SLeft.value, 5);
+}
+
 TEST_F(SettingsStoreTest, RestoreDefaultsActsOnTheActiveTab) {
   Tavolux main(dir_, ui_);
   StartUp(main);

@@ -44,6 +44,20 @@ TEST_F(IniFileTest, ReadsWithoutCaseAndFallsBackToDefaults) {
   EXPECT_EQ(ini.keyNames("settings").size(), 5u);
 }
 
+TEST_F(IniFileTest, SectionValuesInOnePassReadAsKeyByKeyLookups) {
+  write("[Other]\r\nF1=x\r\n[phase]\r\n; a note\r\nF3af = Final Results \r\nCurrent=F3af\r\n\r\nq=\"a b\"\r\n"
+        "f3AF=later\r\nno equals\r\n=orphan\r\nE=\r\n[Phase]\r\nSecond=1\r\n[Synchro]\r\nA=1\r\n");
+  IniFile ini(path_);
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  Values lookedUp;
+  for (const std::string& key : ini.keyNames("Phase")) lookedUp.emplace_back(key, ini.readString("Phase", key, "?"));
+  Values expected = {
+      {"F3af", "Final Results"}, {"Current", "F3af"}, {"q", "a b"}, {"f3AF", "Final Results"}, {"E", ""}};
+  EXPECT_EQ(lookedUp, expected);  // a key listed twice reads as its first value
+  EXPECT_EQ(ini.sectionValues("PHASE"), expected);
+  EXPECT_TRUE(ini.sectionValues("Missing").empty());
+}
+
 TEST_F(IniFileTest, WritesOneKeyInPlaceAndKeepsEveryOtherLine) {
   write("; kept\r\n[Settings]\r\nResMode=0\r\nLanguage=1\r\n\r\n[Sponsor]\r\nUpdate=3\r\n");
   IniFile ini(path_);
@@ -57,6 +71,33 @@ TEST_F(IniFileTest, WritesOneKeyInPlaceAndKeepsEveryOtherLine) {
   EXPECT_EQ(bytes(), "; kept\r\n[Settings]\r\nRESMODE=2\r\nLanguage=1\r\nNew=x\r\n\r\n[Phase]\r\nCount=4\r\n");
   IniFile again(path_);
   EXPECT_EQ(again.readInteger("Settings", "ResMode", 0), 2);
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueNeverStartASection) {
+  for (const char* evil : {"a\r\n[Evil]\r\nk=v", "a\n[Evil]\nk=v", "a\r[Evil]\rk=v"}) {
+    IniWriter w;
+    w.section("Settings");
+    w.value("DisplayFile", evil);
+    ASSERT_TRUE(w.save(path_));
+    IniFile edited(path_);
+    ASSERT_TRUE(edited.writeString("Settings", "Other", evil));
+    IniFile ini(path_);
+    EXPECT_EQ(ini.sectionNames(), std::vector<std::string>{"Settings"});
+    EXPECT_EQ(ini.keyNames("Settings"), (std::vector<std::string>{"DisplayFile", "Other"}));
+    EXPECT_EQ(ini.readString("Settings", "DisplayFile", ""), "a[Evil]k=v");
+    EXPECT_EQ(ini.readString("Settings", "Other", ""), "a[Evil]k=v");
+  }
+}
+
+TEST_F(IniFileTest, LineBreaksInNamesAreDroppedToo) {
+  IniWriter w;
+  w.section("Sett\r\nings");
+  w.value("Ke\ny", 1);
+  ASSERT_TRUE(w.save(path_));
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.writeString("Pha\r\nse", "Cur\rrent", "x"));
+  ASSERT_TRUE(ini.writeString("Settings", "K\r\ney", "2"));
+  EXPECT_EQ(bytes(), "[Settings]\r\nKey=2\r\n[Phase]\r\nCurrent=x\r\n");
 }
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
@@ -94,12 +135,10 @@ TEST_F(IniFileTest, FailedRewriteLeavesTheOldFileIntact) {
   w.section("Settings");
   w.value("ResMode", 2);
   std::string error;
-  bool saved = w.save(path_, &error);
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("Resolution.ini"), std::string::npos);
-    EXPECT_EQ(bytes(), "[Settings]\r\nResMode=1\r\n");
-  }
+  // Root too: the file's own mode says read-only.
+  EXPECT_FALSE(w.save(path_, &error));
+  EXPECT_NE(error.find("Resolution.ini"), std::string::npos);
+  EXPECT_EQ(bytes(), "[Settings]\r\nResMode=1\r\n");
 }
 
 TEST_F(IniFileTest, CrashMidwayKeepsTheOldFile) {

@@ -1,5 +1,6 @@
 // Frames, log lines and the port settings, without a port.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <filesystem>
 
@@ -61,6 +62,51 @@ TEST(SerialPortName, ComNamesMapToTerminalDevices) {
   EXPECT_EQ(SerialDevicePath("/dev/pts/7"), "/dev/pts/7");
   // Not "COM" and a number from 1: taken as a path.
   for (const char* p : {"COM0", "COM", "COMX", "COM1x", "COM99999999999"}) EXPECT_EQ(SerialDevicePath(p), p);
+}
+
+TEST(SerialTerminal, CharacterFormatAndFlowControl) {
+  struct Case {
+    const char *dataBits, *parity, *stopBits, *flow;
+    tcflag_t cflag;  // the format and flow bits wanted in c_cflag
+    tcflag_t iflag;  // the flow bits wanted in c_iflag
+  } cases[] = {
+      {"8", "None", "1", "None", CS8, 0},
+      {"7", "Even", "2", "Hardware", CS7 | PARENB | CSTOPB | CRTSCTS, 0},
+      {"5", "Odd", "1", "Software", CS5 | PARENB | PARODD, IXON | IXOFF},
+      {"6", "mark", "1", "Custom", CS6 | PARENB | PARODD | CMSPAR, 0},
+      {"8", "Space", "2", "none", CS8 | PARENB | CMSPAR | CSTOPB, 0},
+  };
+  const tcflag_t format = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+  for (const auto& c : cases) {
+    SerialSettings s;
+    s.dataBits = c.dataBits;
+    s.parity = c.parity;
+    s.stopBits = c.stopBits;
+    s.flowControl = c.flow;
+    termios t{};
+    t.c_cflag = format;  // whatever the device had is replaced
+    t.c_iflag = IXON | IXOFF | IXANY;
+    ASSERT_TRUE(ConfigureTerminal(t, s, nullptr)) << c.dataBits << c.parity;
+    EXPECT_EQ(t.c_cflag & format, c.cflag) << c.dataBits << c.parity << c.stopBits << c.flow;
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY), c.iflag) << c.flow;
+  }
+
+  struct Refused {
+    const char *baud, *dataBits, *parity, *stopBits, *flow, *reason;
+  } refused[] = {
+      {"14400", "8", "None", "1", "None", "baud rate \"14400\" is not supported"},
+      {"9600", "9", "None", "1", "None", "data bits \"9\" are not supported"},
+      {"9600", "8", "Even7", "1", "None", "parity \"Even7\" is not supported"},
+      {"9600", "8", "None", "1.5", "None", "stop bits \"1.5\" are not supported"},
+      {"9600", "8", "None", "1", "XonXoff", "flow control \"XonXoff\" is not supported"},
+  };
+  for (const auto& r : refused) {
+    SerialSettings s{"COM1", r.baud, r.stopBits, r.dataBits, r.parity, r.flow};
+    termios t{};
+    std::string error;
+    EXPECT_FALSE(ConfigureTerminal(t, s, &error));
+    EXPECT_EQ(error, r.reason);
+  }
 }
 
 class SerialSettingsTest : public WorkingFolderTest {};

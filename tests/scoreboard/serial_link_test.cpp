@@ -1,5 +1,6 @@
 // The serial link against a real pseudo-terminal: bytes as the board gets them.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <array>
 #include <optional>
@@ -65,6 +66,30 @@ TEST_F(SerialLinkTest, FramesArriveByteForByteAndAreLogged) {
                                       kHeadLog + "0901AB[LF]C" + std::string(27, ' ') + "[EOT]",
                                       kHeadLog + "0201\xC9milie" + std::string(26, ' ') + "[EOT]"}));
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SerialLinkTest, PortSettingsReachTheTerminal) {
+  SerialSettings s;
+  s.baudRate = "19200";
+  s.dataBits = "7";
+  s.parity = "Even";
+  s.stopBits = "2";
+  s.flowControl = "Hardware";
+  link_->SetSettings(s);
+  ASSERT_TRUE(Connect()) << (messages_.empty() ? "" : messages_[0]);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(pty_.terminal(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), speed_t(B19200));
+  EXPECT_EQ(::cfgetispeed(&t), speed_t(B19200));
+  EXPECT_TRUE(t.c_cflag & CSTOPB);
+  EXPECT_TRUE(t.c_cflag & CRTSCTS);
+  EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+  // Raw bytes both ways: no line editing, echo, signals, translation or output processing.
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  // Data bits and parity cannot be read back here: a pseudo-terminal sets
+  // every character to 8 bits without parity whatever it is told.
 }
 
 TEST_F(SerialLinkTest, DisconnectedSendsTouchNeitherPortNorLog) {

@@ -24,6 +24,8 @@ class PtyPair {
   }
   bool ok() const { return master_ >= 0 && slave_ >= 0; }
   const std::string& path() const { return path_; }
+  // The terminal end held open here: the same device the link opens by path.
+  int terminal() const { return slave_; }
   void CloseMaster() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
