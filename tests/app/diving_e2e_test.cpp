@@ -11,6 +11,7 @@
 
 #include "tests/support/diving_fixture.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/reference_files.h"
 #include "platform/cp1252.h"
 #include "core/text_ops.h"
 
@@ -111,21 +112,7 @@ TEST_F(DivingEndToEnd, SpectatorLabelsAndGrids) {
   EXPECT_EQ(Text(dump, "TScreenForm", "LDiver"), " 2 - Emilie LAROCHE");
 }
 
-// Whole outputs against reference files. After a deliberate change of an
-// output: TAVOLUX_UPDATE_REFS=1 scripts/test -R diving_e2e, then read the diff
-// of tests/fixtures/reference.
-class DivingReferences : public DivingEndToEnd {
- protected:
-  void Compare(const std::string& name, const std::string& bytes) {
-    fs::path ref = fs::path(TAVOLUX_FIXTURES) / "reference" / name;
-    if (std::getenv("TAVOLUX_UPDATE_REFS")) {
-      fs::create_directories(ref.parent_path());
-      ASSERT_TRUE(textfile::writeAtomic(ref, bytes));
-      return;
-    }
-    EXPECT_EQ(bytes, Read(ref)) << "differs from " << ref << " (see the comment above to update it)";
-  }
-};
+using DivingReferences = DivingEndToEnd;
 
 TEST_F(DivingReferences, TvFileAndBoardPagesOfTheSampleFinal) {
   StandingsBuilder b = SampleFinal();
@@ -133,12 +120,7 @@ TEST_F(DivingReferences, TvFileAndBoardPagesOfTheSampleFinal) {
     QJsonObject dump = RunOnce(b, {"BuildExcel=1", "UseCountryMode=0", "SynchroTabs=" + QString::number(page)});
     std::vector<std::string> lines;
     for (const std::string& line : Board(dump)) lines.push_back(cp1252::fromUtf8(line));
-    Compare("board-page-" + std::to_string(page) + ".ref", textfile::joinLines(lines));
+    CompareWithReference("board-page-" + std::to_string(page) + ".ref", textfile::joinLines(lines));
   }
-  // The time stamp is the only part that changes from run to run.
-  std::string xml = Read(dir_ / "QVN-Diving.xml");
-  std::size_t from = xml.find("<last_updated>"), to = xml.find("</last_updated>");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
-  xml.replace(from, to + 15 - from, "<last_updated/>");
-  Compare("qvn-diving.xml.ref", xml);
+  CompareWithReference("qvn-diving.xml.ref", WithoutTimeStamp(Read(dir_ / "QVN-Diving.xml")));
 }

@@ -10,6 +10,7 @@
 
 #include "platform/cp1252.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/reference_files.h"
 #include "tests/support/synchro_fixture.h"
 
 namespace fs = std::filesystem;
@@ -67,16 +68,6 @@ class SynchroEndToEnd : public WorkingFolderTest {
       lines.push_back(cp1252::fromUtf8(v.toString().toStdString()));
     return textfile::joinLines(lines);
   }
-  // After a deliberate change of an output: TAVOLUX_UPDATE_REFS=1 scripts/test -R synchro_e2e,
-  // then read the diff of tests/fixtures/reference.
-  void Compare(const std::string& name, const std::string& bytes) {
-    fs::path ref = fs::path(TAVOLUX_FIXTURES) / "reference" / name;
-    if (std::getenv("TAVOLUX_UPDATE_REFS")) {
-      ASSERT_TRUE(textfile::writeAtomic(ref, bytes));
-      return;
-    }
-    EXPECT_EQ(bytes, Read(ref)) << "differs from " << ref;
-  }
 };
 
 }  // namespace
@@ -85,7 +76,7 @@ TEST_F(SynchroEndToEnd, EveryBoardPageOfATeamFinal) {
   for (int page = 1; page <= 7; ++page) {
     QJsonObject dump = RunOnce(TeamFinal(), {"SynchroTabs=" + QString::number(page), "UseCountryMode=0",
                                              "ShowOfficial=1"});
-    Compare("synchro-team-page-" + std::to_string(page) + ".ref", Board(dump));
+    CompareWithReference("synchro-team-page-" + std::to_string(page) + ".ref", Board(dump));
   }
 }
 
@@ -100,7 +91,7 @@ TEST_F(SynchroEndToEnd, SoloPagesAndTheSynchroWindow) {
   b.entries[2].panel1 = "  0.0000";
   for (int page : {1, 2, 4}) {
     QJsonObject dump = RunOnce(b, {"SynchroTabs=" + QString::number(page)});
-    Compare("synchro-solo-page-" + std::to_string(page) + ".ref", Board(dump));
+    CompareWithReference("synchro-solo-page-" + std::to_string(page) + ".ref", Board(dump));
     if (page != 1) continue;
     QJsonObject form = dump["TSynchroForm"].toObject();
     EXPECT_TRUE(form["visible"].toBool());
@@ -130,7 +121,5 @@ TEST_F(SynchroEndToEnd, TvFileReadsWithAnXmlParser) {
   EXPECT_EQ(values["line116"], "TE1");
   EXPECT_EQ(values["line125"], "CANADA & CO <1>");
   EXPECT_EQ(values["line126"], "JANE SMITH");
-  std::size_t from = bytes.find("<last_updated>"), to = bytes.find("</last_updated>");
-  bytes.replace(from, to + 15 - from, "<last_updated/>");
-  Compare("qvn-synchro.xml.ref", bytes);
+  CompareWithReference("qvn-synchro.xml.ref", WithoutTimeStamp(bytes));
 }
