@@ -35,6 +35,11 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"Both", [](Tavolux& a) { LanguageClick(a, 2); }},
       {"TurnScoreboardOn1", [](Tavolux& a) { a.ScbLink.TurnScoreboardOn1Click(); }},
       {"TeamPresentation", [](Tavolux& a) { a.TeamPresentationClick(); }},
+      {"SynStartStop", [](Tavolux& a) { a.Synchro().SynStartStopClick(); }},
+      {"SynReset", [](Tavolux& a) { a.Synchro().SynResetClick(); }},
+      {"ShowRequired", [](Tavolux& a) { a.Synchro().ShowRequiredClick(); }},
+      {"BuildStandings", [](Tavolux& a) { a.Synchro().SynchroStandingsClick(); }},
+      {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
   };
   return list;

@@ -66,6 +66,7 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
 std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui) {
   QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
   auto app = std::make_unique<Tavolux>(std::filesystem::current_path(), ui);
+  QObject::connect(app.get(), &Tavolux::bindDeviceLibrary, app.get(), [&app = *app](bool& bound) { bound = app.Timer.Bind(); });
   std::string error = PrepareApp(*app, cl);
   if (error.empty()) return app;
   std::cerr << error << '\n';

@@ -8,7 +8,6 @@
 #include "core/text_ops.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "synchro/synchro_module.h"
 #include "trampoline/trampoline_module.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +33,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   Modules.Register(std::make_unique<TrampolineModule>(MakeSportContext()));
 
   connect(&Form.GreenTimer, &QTimer::timeout, this, [this] { GreenTimerTimer(); });
+  connect(&Timer, &SportsTimer::pressed, this,
+          [this](bool start, bool required) { Guarded("ButtonAction", [&] { ButtonAction(start, required); }); });
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
 }
 
@@ -45,6 +46,7 @@ SportContext Tavolux::MakeSportContext() {
       [this] { return CompetitorNameList(Competitors.DiverList); },
       [this](int line, int pos, const std::string& text) { ScbLink.SendScbLine(line, pos, text); },
       [this](const std::string& command) { ScbController.SendScbCommand(command); },
+      [this](const std::string& text) { Message(text); },
       [this](int command) { emit remoteDisplayCommand(command); },
       [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }};
 }
@@ -249,5 +251,13 @@ void Tavolux::SynAutoResultsMenuClick() {
   if (!IniFile(workingFolder_ / "Resolution.ini").writeString("Synchro", "AutoResults", item.checked ? "True" : "False",
                                                              &error))
     Message("Could not store the automatic results option.\r" + error);
+  emit changed();
+}
+
+void Tavolux::ButtonAction(bool start, bool required) {
+  if (State.ResMode != SportMode::Synchro) return;
+  SynchroModule& synchro = Synchro();
+  if (start && Form.OutputControl.index == ScoreboardTab) synchro.SynStartStopClick();
+  if (required && Form.ShowRequired.visible) synchro.ShowRequiredClick();
   emit changed();
 }

@@ -20,10 +20,12 @@
 #include "displays/display_windows.h"
 #include "displays/sport_context.h"
 #include "diving/diving_module.h"
+#include "synchro/synchro_module.h"
 #include "platform/qt/dde_link.h"
 #include "platform/serial_port.h"
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
+#include "scoreboard/sports_timer.h"
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -69,6 +71,7 @@ class Tavolux : public QObject {
   ScoreboardController ScbController;
   SportModules Modules;
   ResultsPoll Poll;
+  SportsTimer Timer;
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
   OperatorUi& Ui() { return ui_; }
@@ -76,6 +79,7 @@ class Tavolux : public QObject {
   // The module of the sport chosen now.
   SportModule& Sport() const { return Modules.Get(State.ResMode); }
   DivingModule& Diving() const { return static_cast<DivingModule&>(Modules.Get(SportMode::Diving)); }
+  SynchroModule& Synchro() const { return static_cast<SynchroModule&>(Modules.Get(SportMode::Synchro)); }
   // What every sport module is given.
   SportContext MakeSportContext();
   // What the display windows draw from.
@@ -100,6 +104,8 @@ class Tavolux : public QObject {
   void ChampLabelChange();
   void TeamPresentationClick();
   void SynAutoResultsMenuClick();
+  // A Sports Timer press: the clock on the scoreboard page, then the next element.
+  void ButtonAction(bool start, bool required);
   void ClearScbClick();
 
   // Whether a display file the sport reads is there.

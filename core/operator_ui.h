@@ -4,6 +4,7 @@
 // the caller's log, nothing is pumped, every picture is taken as readable.
 #include <string>
 #include <utility>
+#include <vector>
 
 class OperatorUi {
  public:
@@ -18,6 +19,14 @@ class OperatorUi {
   virtual void PumpMessages() {}
   // True when a picture file can be shown.
   virtual bool CanShowPicture(const std::string& file) { (void)file; return true; }
+  // The Sports Timer's "ready" window, which closes itself after 2 seconds.
+  virtual void ShowReadyMessage() {}
+  // A small table the operator edits (title and rows of texts); true on OK.
+  // Without windows the dialog's default button, OK, answers at once.
+  virtual bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) {
+    (void)caption, (void)title, (void)rows;
+    return true;
+  }
   // The mouse position on the screen, and hiding the pointer over the displays.
   virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
   virtual void SetCursorHidden(bool hidden) { (void)hidden; }

@@ -59,5 +59,8 @@ class HidBackend {
 };
 
 std::shared_ptr<HidBackend> makeHidapiBackend();
+// One simulated timer whose presses come from a file or FIFO: every line is
+// the first data byte of one input report, in hex ("93").
+std::shared_ptr<HidBackend> makeSimulatedBackend(const std::string& pressesFile);
 
 }  // namespace vx320

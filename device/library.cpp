@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stop_token>
@@ -46,7 +47,11 @@ Library& lib() {
 std::shared_ptr<HidBackend> CurrentBackend() {
   Library& g = lib();
   std::lock_guard lock(g.mutex);
-  if (!g.backend) g.backend = makeHidapiBackend();
+  // VX320_SIMULATE names a file or FIFO of presses for one simulated timer.
+  if (!g.backend) {
+    const char* presses = std::getenv("VX320_SIMULATE");
+    g.backend = presses && *presses ? makeSimulatedBackend(presses) : makeHidapiBackend();
+  }
   return g.backend;
 }
 

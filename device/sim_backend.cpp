@@ -1,7 +1,12 @@
 #include "sim_backend.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
 #include <cstring>
 
 namespace vx320 {
@@ -184,6 +189,43 @@ std::unique_ptr<PlugMonitor> SimBackend::createMonitor(int&) {
   std::lock_guard lock(mutex_);
   woken_ = false;
   return std::make_unique<SimMonitor>(shared_from_this());
+}
+
+namespace {
+
+// Reads presses until the process ends. A FIFO is opened again after each
+// writer; a plain file is read once.
+void FeedPresses(std::shared_ptr<SimBackend> sim, std::string file, std::string device) {
+  for (;;) {
+    std::ifstream in(file);  // waits for a writer when the file is a FIFO
+    if (!in) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      continue;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+      std::size_t used = 0;
+      unsigned long value = 0;
+      try {
+        value = std::stoul(line, &used, 16);
+      } catch (const std::exception&) {
+        continue;  // a line that is no hex byte presses nothing
+      }
+      sim->Press(device, static_cast<std::uint8_t>(value & 0xFF));
+    }
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<HidBackend> makeSimulatedBackend(const std::string& pressesFile) {
+  auto sim = std::make_shared<SimBackend>();
+  const std::string device = "/dev/simulated-vx320";
+  sim->Attach(device, 0x10C4, 0x82CD);
+  std::thread(FeedPresses, sim, pressesFile, device).detach();
+  return sim;
 }
 
 }  // namespace vx320

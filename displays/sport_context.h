@@ -27,6 +27,8 @@ struct SportContext {
   std::function<std::vector<std::string>()> competitorNames;
   std::function<void(int line, int position, const std::string& text)> sendScbLine;
   std::function<void(const std::string& command)> sendScbCommand;
+  // Tells the operator (a message box, or the log without windows).
+  std::function<void(const std::string& text)> message;
   // Writes a remote display command into the other copies' settings.
   std::function<void(int command)> remoteDisplay;
   // Runs the body of a sport's own timer tick: an error is reported, the

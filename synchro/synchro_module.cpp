@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 #include "core/text_ops.h"
 #include "displays/grid_paging.h"
@@ -12,8 +14,13 @@
 #include "synchro/synchro_lines.h"
 #include "synchro/synchro_parse.h"
 
-SynchroModule::SynchroModule(const SportContext& context)
-    : ctx_(context), board_(ctx_.windows, ctx_.controls, ctx_.countries, ctx_.sendScbLine) {
+SynchroModule::SynchroModule(const SportContext& context, std::function<double()> now)
+    : ctx_(context),
+      board_(ctx_.windows, ctx_.controls, ctx_.countries, ctx_.sendScbLine),
+      clock_(ctx_.controls, ctx_.windows.NumberBoard, ctx_.ui, ctx_.sendScbLine, std::move(now)) {
+  QObject::connect(&clock_.SynClockTimer, &QTimer::timeout, [this] {
+    ctx_.guarded("SynClockTimerTimer", [this] { clock_.SynClockTimerTimer(); });
+  });
   // The synchro window marks the team in the water.
   ctx_.sources.currentTeamKey = [this] {
     std::string key = Trim(event_.current.list);
@@ -30,6 +37,7 @@ SynchroBoardOptions SynchroModule::Options() const {
   o.nationMode = c.UseCountryMode.checked;
   o.freeze = c.FreezeScb.checked;
   o.frenchNow = ctx_.state.FrenchNow;
+  o.clockRunning = clock_.Running();
   return o;
 }
 
@@ -108,3 +116,46 @@ void SynchroModule::PageGrids() {
 }
 
 void SynchroModule::ResetPaging() { ctx_.windows.Synchro.ResGrid.topRow = 1; }
+
+namespace {
+constexpr const char* kStandingsFile = "SynchroStanding.txt";
+}  // namespace
+
+void SynchroModule::SynchroStandingsClick() {
+  std::filesystem::path file = ctx_.workingFolder / kStandingsFile;
+  std::optional<CustomStandings> read = ReadCustomStandings(file);
+  CustomStandings s;
+  if (read) {
+    s = *read;
+  } else {
+    if (ctx_.message) ctx_.message("Could not find Synchrostanding.txt");
+    s.title = "Trophy Standings";
+    for (std::size_t r = 0; r < s.rows.size(); ++r) s.rows[r][0] = std::to_string(r + 1);
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : s.rows) rows.push_back({row[0], row[1], row[2]});
+  if (!ctx_.ui.EditTable("Synchro Standings", s.title, rows)) return;
+  for (std::size_t r = 0; r < s.rows.size() && r < rows.size(); ++r)
+    for (std::size_t c = 0; c < 3 && c < rows[r].size(); ++c) s.rows[r][c] = rows[r][c];
+  std::string error;
+  if (!textfile::writeLines(file, CustomStandingsLines(s), &error))
+    throw std::runtime_error("Could not write " + std::string(kStandingsFile) + ": " + error);
+}
+
+void SynchroModule::ShowStandingsClick() {
+  std::filesystem::path file = ctx_.workingFolder / kStandingsFile;
+  auto line = [this](int k, const std::string& text) {
+    ctx_.windows.NumberBoard.SetLine(k, text);
+    if (ctx_.sendScbLine) ctx_.sendScbLine(k, 1, ctx_.windows.NumberBoard.Line(k));
+  };
+  std::optional<CustomStandings> s = ReadCustomStandings(file);
+  if (s) {
+    std::vector<std::string> lines = CustomStandingsLines(*s);
+    for (int k = 2; k <= 11; ++k) line(k, lines[static_cast<std::size_t>(k - 1)]);
+  } else {
+    SynchroStandingsClick();
+    s = ReadCustomStandings(file);
+  }
+  line(0, CentreInWidth(s ? s->title : std::string(), 32));
+  line(1, "");
+}

@@ -5,12 +5,14 @@
 
 #include "core/sport_module.h"
 #include "displays/sport_context.h"
+#include "synchro/routine_clock.h"
 #include "synchro/synchro_board.h"
 #include "synchro/synchro_event.h"
 
 class SynchroModule : public SportModule {
  public:
-  explicit SynchroModule(const SportContext& context);
+  // `now` is the routine clock's time source (tests put their own).
+  explicit SynchroModule(const SportContext& context, std::function<double()> now = {});
 
   SportMode Mode() const override { return SportMode::Synchro; }
   // A bad file ends this refresh only: it is logged and the poll goes on.
@@ -24,6 +26,16 @@ class SynchroModule : public SportModule {
   void PageGrids() override;
   void ResetPaging() override;
 
+  // The synchro page buttons.
+  void SynStartStopClick() { clock_.SynStartStopClick(event_); }
+  void SynResetClick() { clock_.SynResetClick(event_); }
+  void ShowRequiredClick() { clock_.ShowRequiredClick(event_); }
+  // "Build Custom Standings": the editor over SynchroStanding.txt.
+  void SynchroStandingsClick();
+  // "Show Custom Standings": the file on the board, or the editor when there is none.
+  void ShowStandingsClick();
+  RoutineClock& Clock() { return clock_; }
+
   // Parse, board page, synchro window, TV file. Throws ConversionError on a
   // number that does not parse; what was written until then stays.
   void SynchroRefresh();
@@ -36,4 +48,5 @@ class SynchroModule : public SportModule {
   SportContext ctx_;
   SynchroEvent event_;
   SynchroBoard board_;
+  RoutineClock clock_;
 };

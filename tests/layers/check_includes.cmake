@@ -11,7 +11,7 @@ set(rules
   "data/ui/"      "data/ displays/ui/ displays/ core/ platform/"
   "data/"         "data/ displays/ core/ platform/"
   "scoreboard/ui/" "scoreboard/ displays/ui/ core/ platform/"
-  "scoreboard/"   "scoreboard/ core/ platform/"
+  "scoreboard/"   "scoreboard/ core/ platform/ device/include/"
   "diving/"       "diving/ data/ displays/ core/ platform/"
   "synchro/"      "synchro/ data/ displays/ core/ platform/"
   "trampoline/"   "trampoline/ data/ displays/ core/ platform/"

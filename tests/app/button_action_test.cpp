@@ -1,0 +1,96 @@
+// Sports Timer presses and the synchro page buttons, on the program's state.
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "displays/window_layout.h"
+#include "tests/support/app_test_util.h"
+
+namespace {
+
+class AnsweringUi : public OperatorUi {
+ public:
+  bool ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    return true;
+  }
+  bool EditTable(const std::string&, std::string& title, std::vector<std::vector<std::string>>& rows) override {
+    shownRanks.clear();
+    for (const auto& row : rows) shownRanks.push_back(row[0]);
+    if (!answer) return false;
+    title = "Club Trophy";
+    rows[0][1] = "CANADA";
+    rows[0][2] = "91.5";
+    return true;
+  }
+  std::vector<std::string> messages, shownRanks;
+  bool answer = true;
+};
+
+class ButtonActionTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+  }
+  bool Running() { return app_->Synchro().Clock().Running(); }
+  AnsweringUi ui_;
+  std::unique_ptr<Tavolux> app_;
+};
+
+}  // namespace
+
+TEST_F(ButtonActionTest, PressesActOnlyInSynchroAndTheClockOnlyOnTheScoreboardPage) {
+  Tavolux& a = *app_;
+  a.Form.OutputControl.index = ScoreboardTab;
+  a.ButtonAction(true, false);  // diving
+  EXPECT_FALSE(Running());
+  a.State.ResMode = SportMode::Trampoline;
+  a.ButtonAction(true, false);
+  EXPECT_FALSE(Running());
+  a.State.ResMode = SportMode::Synchro;
+  a.Form.OutputControl.index = SpectatorTab;
+  a.ButtonAction(true, false);
+  EXPECT_FALSE(Running());
+  a.Form.OutputControl.index = ScoreboardTab;
+  a.ButtonAction(true, false);
+  EXPECT_TRUE(Running());
+  EXPECT_EQ(a.Form.SynStartStop.caption, "Stop Clock");
+}
+
+TEST_F(ButtonActionTest, BothFlagsActInOrderAndAHiddenElementsButtonIgnoresTheSecond) {
+  Tavolux& a = *app_;
+  a.State.ResMode = SportMode::Synchro;
+  a.Form.OutputControl.index = ScoreboardTab;
+  a.Form.SynchroTabs.index = 3;
+  a.Form.ShowRequired.visible = false;
+  a.ButtonAction(false, true);
+  EXPECT_EQ(a.Form.ElementStep, 0);
+  a.Form.ShowRequired.visible = true;
+  // The start clears the elements (step -1, then 0); the second flag then takes the first step.
+  a.ButtonAction(true, true);
+  EXPECT_TRUE(Running());
+  EXPECT_EQ(a.Form.ElementStep, 1);
+}
+
+TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {
+  SynchroModule& s = app_->Synchro();
+  ui_.answer = false;  // Cancel: nothing is written
+  s.SynchroStandingsClick();
+  EXPECT_EQ(ui_.messages, (std::vector<std::string>{"Could not find Synchrostanding.txt"}));
+  EXPECT_EQ(ui_.shownRanks, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "SynchroStanding.txt"));
+  ui_.answer = true;
+  s.SynchroStandingsClick();
+  std::vector<std::string> lines = textfile::splitLines(Read(dir_ / "SynchroStanding.txt"));
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "Club Trophy");
+  EXPECT_EQ(lines[1], "1  CANADA                  91.5");
+  s.ShowStandingsClick();
+  const TNumberBoardForm& board = app_->NumberBoardForm;
+  EXPECT_EQ(Trim(board.Line(0)), "Club Trophy");
+  EXPECT_EQ(board.Line(1), "");
+  EXPECT_EQ(board.Line(2), "1  CANADA                  91.5");
+  EXPECT_EQ(board.Line(3), "2                              ");
+}
