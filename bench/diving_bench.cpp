@@ -48,12 +48,13 @@ void BM_DivingPass(benchmark::State& state) {
   fs::create_directories(dir);
   OperatorUi ui;
   Tavolux main(dir, ui);
-  main.Form.MainMemo.lines = TwoHundredDivers();
   main.Form.BuildExcel.checked = true;
   main.Form.UseCountryMode.checked = false;
   main.Form.SynchroTabs.index = static_cast<int>(state.range(0));
   main.StartupDone = true;
   main.ApplyLayout();
+  // After the layout, which notes that the display file does not exist.
+  main.Form.MainMemo.lines = TwoHundredDivers();
   for (auto _ : state) main.Diving().DivingParse();
   fs::remove_all(dir);
 }

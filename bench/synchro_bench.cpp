@@ -41,12 +41,13 @@ void BM_SynchroRefresh(benchmark::State& state) {
   OperatorUi ui;
   Tavolux app(dir, ui);
   app.State.ResMode = SportMode::Synchro;
-  app.Form.MainMemo.lines = SixtyTeams();
   app.Form.BuildExcel.checked = true;
   app.Form.UseCountryMode.checked = false;
   app.Form.SynchroTabs.index = static_cast<int>(state.range(0));
   app.StartupDone = true;
   app.ApplyLayout();
+  // After the layout, which notes that the display file does not exist.
+  app.Form.MainMemo.lines = SixtyTeams();
   auto& synchro = static_cast<SynchroModule&>(app.Modules.Get(SportMode::Synchro));
   for (auto _ : state) synchro.SynchroRefresh();
   fs::remove_all(dir);
