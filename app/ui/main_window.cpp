@@ -274,6 +274,21 @@ void MainWindow::BuildBoardPages() {
   connect(presentation_, &QPushButton::clicked, this, [this] {
     main_.Guarded("TeamPresentationClick", [this] { main_.TeamPresentationClick(); });
   });
+  // The synchro page buttons: routine clock, required elements, custom standings.
+  auto synchroButton = [this](const Button& model, const char* name, std::function<void(SynchroModule&)> click) {
+    auto* button = new QPushButton(Caption(model.caption));
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, [this, name, click] {
+      main_.Guarded(name, [this, &click] { click(main_.Synchro()); });
+    });
+    synchroButtons_.push_back({button, &model});
+    return button;
+  };
+  auto* startStop = synchroButton(main_.Form.SynStartStop, "SynStartStop", [](SynchroModule& s) { s.SynStartStopClick(); });
+  auto* reset = synchroButton(main_.Form.SynReset, "SynReset", [](SynchroModule& s) { s.SynResetClick(); });
+  auto* required = synchroButton(main_.Form.ShowRequired, "ShowRequired", [](SynchroModule& s) { s.ShowRequiredClick(); });
+  auto* build = synchroButton(main_.Form.BuildStandings, "BuildStandings", [](SynchroModule& s) { s.SynchroStandingsClick(); });
+  auto* show = synchroButton(main_.Form.ShowStandings, "ShowStandings", [](SynchroModule& s) { s.ShowStandingsClick(); });
   auto* clear = new QPushButton(Caption(main_.Form.ScbControls.ClearScb.caption));
   connect(clear, &QPushButton::clicked, this, [this] {
     main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
@@ -291,8 +306,12 @@ void MainWindow::BuildBoardPages() {
   row->addWidget(champLabel_);
   row->addWidget(presentation_);
   row->addStretch();
+  auto* synchroRow = new QHBoxLayout;
+  for (QPushButton* b : {startStop, reset, required, build, show}) synchroRow->addWidget(b);
+  synchroRow->addStretch();
   box->addWidget(pageTabs_);
   box->addWidget(pagePanel_);
+  box->addLayout(synchroRow);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(0, box);
 }
 
@@ -330,6 +349,11 @@ void MainWindow::Refresh() {
   champLabel_->setVisible(main_.Form.ChampLabel.visible);
   if (champLabel_->currentIndex() != main_.Form.ChampLabel.index) champLabel_->setCurrentIndex(main_.Form.ChampLabel.index);
   presentation_->setVisible(main_.Form.TeamPresentation.visible && main_.State.ResMode != SportMode::Diving);
+  const bool synchro = main_.State.ResMode == SportMode::Synchro;
+  for (auto [button, model] : synchroButtons_) {
+    button->setText(Caption(model->caption));
+    button->setVisible(synchro && model->visible && main_.Form.SynchroTabs.index != 0);
+  }
   sync(manualJudges_, main_.Form.ManualJudges);
   judgePanel_->setVisible(main_.Form.JudgePanel.visible);
   for (std::size_t n = 0; n < judges_.size(); ++n) {

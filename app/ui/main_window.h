@@ -3,6 +3,9 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -15,6 +18,7 @@ class QTabBar;
 class OutputTabsWidget;
 class SpyWindow;
 class Tavolux;
+struct Button;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -51,6 +55,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* showChamp_;
   QComboBox* champLabel_;
   QPushButton* presentation_;
+  std::vector<std::pair<QPushButton*, const Button*>> synchroButtons_;
   QWidget* judgePanel_;
   QCheckBox* manualJudges_;
   std::array<QComboBox*, 11> judges_{};

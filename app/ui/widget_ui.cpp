@@ -2,7 +2,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
@@ -59,4 +68,76 @@ void WidgetUi::SetCursorHidden(bool hidden) {
   cursorHidden_ = hidden;
   if (hidden) QApplication::setOverrideCursor(Qt::BlankCursor);
   else QApplication::restoreOverrideCursor();
+}
+
+namespace {
+QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }
+std::string B(const QString& text) { return cp1252::fromUtf8(text.toStdString()); }
+}  // namespace
+
+void WidgetUi::ShowReadyMessage() {
+  if (!ready_) {
+    auto* w = new QWidget(window_, Qt::Tool | Qt::WindowStaysOnTopHint);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setWindowTitle(QStringLiteral("VX320 Ready Message"));
+    w->setFixedSize(373, 206);
+    w->setStyleSheet(QStringLiteral("background: yellow; border: 3px outset rgb(200,200,0);"));
+    auto* layout = new QVBoxLayout(w);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(16);
+    for (const char* text : {"Ready!!!", "The next click will show the first element", "Closing in 2 seconds"}) {
+      auto* label = new QLabel(QString::fromLatin1(text));
+      label->setFont(font);
+      label->setAlignment(Qt::AlignCenter);
+      label->setStyleSheet(QStringLiteral("border: none;"));
+      layout->addWidget(label);
+    }
+    auto* timer = new QTimer(w);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setSingleShot(true);
+    timer->setInterval(2000);
+    QObject::connect(timer, &QTimer::timeout, w, &QWidget::hide);
+    ready_ = w;
+  }
+  if (window_) ready_->move(window_->geometry().center() - ready_->rect().center());
+  ready_->show();
+  ready_->raise();
+  ready_->findChild<QTimer*>(QStringLiteral("Timer1"))->start();
+}
+
+bool WidgetUi::EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) {
+  QDialog dialog(window_);
+  dialog.setWindowTitle(U(caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  auto* titleEdit = new QLineEdit(U(title));
+  titleEdit->setObjectName(QStringLiteral("ResTitle"));
+  form->addRow(QStringLiteral("Title"), titleEdit);
+  layout->addLayout(form);
+  auto* grid = new QTableWidget(static_cast<int>(rows.size()), 3);
+  grid->setObjectName(QStringLiteral("SGrid"));
+  grid->setHorizontalHeaderLabels({QStringLiteral("Rk"), QStringLiteral("Nation"), QStringLiteral("Score")});
+  grid->setColumnWidth(0, 40);
+  grid->setColumnWidth(1, 180);
+  grid->setColumnWidth(2, 100);
+  grid->verticalHeader()->hide();
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < 3; ++c) {
+      const auto& row = rows[static_cast<std::size_t>(r)];
+      grid->setItem(r, c, new QTableWidgetItem(c < static_cast<int>(row.size()) ? U(row[static_cast<std::size_t>(c)]) : QString()));
+    }
+  grid->setMinimumSize(360, 340);
+  layout->addWidget(grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  title = B(titleEdit->text());
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    auto& row = rows[static_cast<std::size_t>(r)];
+    row.resize(3);
+    for (int c = 0; c < 3; ++c) row[static_cast<std::size_t>(c)] = grid->item(r, c) ? B(grid->item(r, c)->text()) : "";
+  }
+  return true;
 }

@@ -21,6 +21,8 @@ class WidgetUi : public OperatorUi {
   bool CanShowPicture(const std::string& file) override;
   std::pair<int, int> CursorPos() override;
   void SetCursorHidden(bool hidden) override;
+  void ShowReadyMessage() override;
+  bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);
@@ -33,6 +35,7 @@ class WidgetUi : public OperatorUi {
   void Show(const Pending& message);
 
   QPointer<QWidget> window_;
+  QPointer<QWidget> ready_;
   std::vector<Pending> pending_;
   bool cursorHidden_ = false;
 };
