@@ -111,9 +111,9 @@ std::string ChooseTab(Tavolux& a, std::string_view name, std::string_view value)
 
 }  // namespace
 
-std::string Click(Tavolux& a, std::string_view spec) {
-  std::size_t eq = spec.find('=');
-  std::string_view name = spec.substr(0, eq);
+std::string Click(Tavolux& a, std::string_view click) {
+  std::size_t eq = click.find('=');
+  std::string_view name = click.substr(0, eq);
   if (eq == std::string_view::npos) {
     if (const Command* press = Find(Buttons(), name)) {
       a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });
@@ -128,7 +128,7 @@ std::string Click(Tavolux& a, std::string_view spec) {
     }
     return "unknown button or menu item: " + std::string(name);
   }
-  std::string_view value = spec.substr(eq + 1);
+  std::string_view value = click.substr(eq + 1);
   if (cp1252::equalsIgnoreCase(name, "OutputControl") || cp1252::equalsIgnoreCase(name, "SynchroTabs"))
     return ChooseTab(a, name, value);
   if (cp1252::equalsIgnoreCase(name, "ChampLabel")) {

@@ -11,7 +11,7 @@ class Tavolux;
 // chooses a tab (by index or caption), ticks a check box (0 or 1) or presses
 // a letter key ("Key=O"), then runs its change handler. Returns an error
 // text, empty on success.
-std::string Click(Tavolux& app, std::string_view spec);
+std::string Click(Tavolux& app, std::string_view click);
 
 // The names Click knows, for the usage text.
 std::vector<std::string> ClickNames();

@@ -4,9 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "platform/cp1252.h"
 #include "tests/support/app_test_util.h"
@@ -122,4 +128,33 @@ TEST_F(SynchroEndToEnd, TvFileReadsWithAnXmlParser) {
   EXPECT_EQ(values["line125"], "CANADA & CO <1>");
   EXPECT_EQ(values["line126"], "JANE SMITH");
   CompareWithReference("qvn-synchro.xml.ref", WithoutTimeStamp(bytes));
+}
+
+TEST_F(SynchroEndToEnd, SportsTimerPressesRunTheRoutineClock) {
+  Write("Standing.txt", textfile::joinLines(TeamFinal().Lines()));
+  fs::path presses = dir_ / "presses", dump = dir_ / "dump.json";
+  ASSERT_EQ(::mkfifo(presses.c_str(), 0600), 0);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VX320_SIMULATE", QString::fromStdString(presses.string()));
+  p.setProcessEnvironment(env);
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+          {"--headless", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=1", "--click",
+           "OutputControl=7", "--click", "SynchroTabs=3", "--dump-screens", QString::fromStdString(dump.string())});
+  ASSERT_TRUE(p.waitForStarted());
+  // The first run's snapshot says the program is up; then two presses: start, stop.
+  for (int i = 0; i < 400 && !fs::exists(dump); ++i) QThread::msleep(25);
+  {
+    std::ofstream out(presses);
+    out << "93\n" << std::flush;
+    QThread::msleep(300);
+    out << "93\n" << std::flush;
+  }
+  QThread::msleep(500);
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(20000));
+  QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(Read(dump))).object();
+  QString time = root["TNumberBoardForm"].toObject()["lines"].toArray()[10].toString();
+  EXPECT_TRUE(QRegularExpression("^TIME: 0:0\\d\\.\\d$").match(time).hasMatch()) << time.toStdString();
+  EXPECT_EQ(root["TMainForm"].toObject()["SynStartStop"].toObject()["text"].toString(), "Start Clock");
 }
