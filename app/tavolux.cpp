@@ -5,6 +5,7 @@
 
 #include "data/competitors.h"
 #include "displays/window_layout.h"
+#include "app/sport_modes.h"
 #include "core/text_ops.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -48,6 +49,14 @@ SportContext Tavolux::MakeSportContext() {
       [this](const std::string& command) { ScbController.SendScbCommand(command); },
       [this](const std::string& text) { Message(text); },
       [this](int command) { emit remoteDisplayCommand(command); },
+      [this] { return Form.OutputControl.index; },
+      // The automatic switch shows and hides the windows only: a layout
+      // refresh would reload the files and switch straight back.
+      [this](int tab) {
+        Form.OutputControl.index = tab;
+        OutputControlChange(*this);
+      },
+      [this] { return Form.AutoSwitchTramp.checked; },
       [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }};
 }
 

@@ -31,6 +31,11 @@ struct SportContext {
   std::function<void(const std::string& text)> message;
   // Writes a remote display command into the other copies' settings.
   std::function<void(int command)> remoteDisplay;
+  // The operator window's output tabs: the one shown, choosing one (its
+  // windows shown and hidden), and the automatic switch option.
+  std::function<int()> outputTab;
+  std::function<void(int tab)> chooseOutputTab;
+  std::function<bool()> autoSwitch;
   // Runs the body of a sport's own timer tick: an error is reported, the
   // windows redraw.
   std::function<void(const char* where, const std::function<void()>& body)> guarded;

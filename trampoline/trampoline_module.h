@@ -1,26 +1,44 @@
 #pragma once
 // Trampoline as the results poll and the operator window see it: up to three
-// display files, each parsed as it is loaded. The parse plugs in here.
+// display files, each parsed as it is loaded, the FIG scoreboard, the
+// spectator window and the automatic switch between them.
+#include <QTimer>
+
 #include "core/sport_module.h"
 #include "displays/sport_context.h"
+#include "trampoline/trampoline_board.h"
+#include "trampoline/trampoline_parse.h"
 
 class TrampolineModule : public SportModule {
  public:
-  explicit TrampolineModule(const SportContext& context) : ctx_(context) {}
+  explicit TrampolineModule(const SportContext& context);
 
   SportMode Mode() const override { return SportMode::Trampoline; }
   ChangeRule DisplayFileRule() const override { return ChangeRule::NewerAcrossSlots; }
-  void SlotLoaded(int slot) override { TrampolineParse(slot); }
+  // From the poll a bad file is logged and the poll goes on.
+  void SlotLoaded(int slot) override;
   // The files were parsed as they came in; the run only resets the board.
   void Process() override { PanelReset(); }
-  void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Trampoline); }
   bool PollWritesOutputCopies() const override { return false; }
+  void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Trampoline); }
+  void Rerun() override { TrampolineParse(); }
   bool LetterKey(int page) override;
+  void NextPage() override;
   void PageGrids() override;
   void ResetPaging() override { ctx_.windows.Screen.ResGrid.topRow = 1; }
 
-  void TrampolineParse(int slot) { (void)slot; }
+  // Parse, controller lines, FIG scoreboard, spectator window. Throws
+  // ConversionError on a number that does not parse; what was written stays.
+  void TrampolineParse();
+  void TrampTimerTimer();
+
+  const TrampolineState& State() const { return state_; }
+  QTimer TrampTimer;
 
  private:
+  TrampolineBoardOptions Options() const;
+
   SportContext ctx_;
+  TrampolineState state_;
+  TrampolineBoard board_;
 };

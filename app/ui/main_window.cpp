@@ -260,6 +260,10 @@ void MainWindow::BuildBoardPages() {
     main_.Form.ShowChamp.checked = on;
     main_.ShowChampChange();
   });
+  autoSwitch_ = Check(main_.Form.AutoSwitchTramp.caption.c_str(), [this](bool on) {
+    main_.Form.AutoSwitchTramp.checked = on;
+    emit main_.changed();
+  });
   champLabel_ = new QComboBox;
   champLabel_->setObjectName(QStringLiteral("ChampLabel"));
   champLabel_->setToolTip(QStringLiteral("Carry Over Title"));
@@ -303,6 +307,7 @@ void MainWindow::BuildBoardPages() {
   row->addWidget(freeze_);
   row->addWidget(showOfficial_);
   row->addWidget(showChamp_);
+  row->addWidget(autoSwitch_);
   row->addWidget(champLabel_);
   row->addWidget(presentation_);
   row->addStretch();
@@ -343,6 +348,7 @@ void MainWindow::Refresh() {
   sync(buildExcel_, main_.Form.BuildExcel);
   sync(freeze_, main_.Form.FreezeScb);
   sync(showOfficial_, main_.Form.ShowOfficial);
+  sync(autoSwitch_, main_.Form.AutoSwitchTramp);
   // The championship box belongs to synchro.
   showChamp_->setChecked(main_.Form.ShowChamp.checked);
   showChamp_->setVisible(main_.State.ResMode == SportMode::Synchro);

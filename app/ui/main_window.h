@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* freeze_;
   QCheckBox* showOfficial_;
   QCheckBox* showChamp_;
+  QCheckBox* autoSwitch_;
   QComboBox* champLabel_;
   QPushButton* presentation_;
   std::vector<std::pair<QPushButton*, const Button*>> synchroButtons_;

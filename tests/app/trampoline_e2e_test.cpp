@@ -1,0 +1,84 @@
+// The real program on trampoline standings files: FIG scoreboard pages and the
+// spectator window, against reference files.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "core/text_ops.h"
+#include "platform/cp1252.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/reference_files.h"
+#include "tests/support/trampoline_fixture.h"
+
+namespace {
+
+TrampolineBuilder Final() {
+  TrampolineBuilder b;
+  const char* names[] = {"Anna BELL", "Mary JONES", "Zoe KING", "Lea ROY", "Amy FOX"};
+  const char* clubs[] = {"ONTARIO", "QUEBEC", "ALBERTA", "QUEBEC", "MANITOBA"};
+  const char* totals[] = {"55.120", "54.000", "53.250", "51.900", "0.000"};
+  for (int i = 0; i < 5; ++i) {
+    TrampolineLine a;
+    a.marker = i == 4 ? "*" : " ";
+    a.name = names[i];
+    a.club = clubs[i];
+    a.total = totals[i];
+    a.previous = RightAlign(std::to_string(i + 1), 2);
+    a.current = RightAlign(std::to_string(i + 1), 2);
+    a.number = std::to_string(i + 1);
+    a.routines = {"27.50", "27.62"};
+    b.athletes.push_back(a);
+  }
+  return b;
+}
+
+class TrampolineEndToEnd : public WorkingFolderTest {
+ protected:
+  QJsonObject RunOnce(const TrampolineBuilder& b, QStringList sets) {
+    Write("Standing.txt", textfile::joinLines(b.Lines()));
+    QStringList args = {"--once", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=2",
+                        "--dump-screens", QString::fromStdString((dir_ / "dump.json").string())};
+    for (const QString& s : sets) args << "--set" << s;
+    QProcess p;
+    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(Read(dir_ / "dump.json"))).object();
+  }
+  static std::string Board(const QJsonObject& dump) {
+    std::vector<std::string> lines;
+    for (const auto& v : dump["TNumberBoardForm"].toObject()["lines"].toArray())
+      lines.push_back(cp1252::fromUtf8(v.toString().toStdString()));
+    return textfile::joinLines(lines);
+  }
+};
+
+}  // namespace
+
+TEST_F(TrampolineEndToEnd, FigScoreboardPagesInBothModes) {
+  for (int nation : {0, 1})
+    for (int page = 1; page <= 5; ++page) {
+      QJsonObject dump = RunOnce(Final(), {"SynchroTabs=" + QString::number(page), "UseCountryMode=" + QString::number(nation)});
+      CompareWithReference("trampoline-page-" + std::to_string(page) + (nation ? "-nation" : "") + ".ref", Board(dump));
+    }
+}
+
+TEST_F(TrampolineEndToEnd, QualificationWithTravelAndTheSpectatorWindow) {
+  TrampolineBuilder b = Final();
+  b.phase = "P";
+  b.travel = "1";
+  b.displacement = "0.1 0.2";
+  b.travelScore = "0.5";
+  QJsonObject dump = RunOnce(b, {"SynchroTabs=4"});
+  CompareWithReference("trampoline-qualification-page-4.ref", Board(dump));
+  QJsonObject screen = dump["TScreenForm"].toObject();
+  EXPECT_EQ(screen["LYettoDive"].toObject()["text"].toString(), "    HD: 0.1 0.2  DD:14.2  TOF:17.3");
+  EXPECT_EQ(screen["LDiver"].toObject()["text"].toString(), "Next :  3 - Anna BELL");
+  QJsonArray rows = screen["ResGrid"].toObject()["rows"].toArray();
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[1].toArray()[4].toString(), "ON");
+  EXPECT_EQ(rows[5].toArray()[0].toString(), "*");
+}
