@@ -5,6 +5,8 @@
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/trampoline_fixture.h"
+#include "trampoline/trampoline_module.h"
 
 namespace {
 
@@ -93,4 +95,28 @@ TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {
   EXPECT_EQ(board.Line(1), "");
   EXPECT_EQ(board.Line(2), "1  CANADA                  91.5");
   EXPECT_EQ(board.Line(3), "2                              ");
+}
+
+TEST_F(ButtonActionTest, TheAutomaticSwitchShowsTheScoreboardForOneTimerPeriod) {
+  Tavolux& a = *app_;
+  TrampolineBuilder b;
+  a.State.ResMode = SportMode::Trampoline;
+  a.Form.MainMemo.lines = b.Lines();
+  auto& tramp = static_cast<TrampolineModule&>(a.Modules.Get(SportMode::Trampoline));
+  a.Form.OutputControl.index = SpectatorTab;
+  tramp.TrampolineParse();  // the option unticked: the page never changes by itself
+  EXPECT_EQ(a.Form.OutputControl.index, SpectatorTab);
+  EXPECT_FALSE(tramp.TrampTimer.isActive());
+
+  a.Form.AutoSwitchTramp.checked = true;
+  tramp.TrampolineParse();
+  EXPECT_EQ(a.Form.OutputControl.index, ScoreboardTab);
+  EXPECT_TRUE(a.NumberBoardForm.visible);
+  EXPECT_TRUE(tramp.TrampTimer.isActive());
+  int left = tramp.TrampTimer.remainingTime();
+  tramp.TrampolineParse();  // a new result does not make the while longer
+  EXPECT_LE(tramp.TrampTimer.remainingTime(), left);
+  tramp.TrampTimerTimer();
+  EXPECT_EQ(a.Form.OutputControl.index, SpectatorTab);
+  EXPECT_TRUE(a.ScreenForm.visible);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/diving_fixture.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/trampoline_fixture.h"
 #include "core/text_ops.h"
 
 class ScoreboardEndToEnd : public WorkingFolderTest {
@@ -40,8 +41,8 @@ class ScoreboardEndToEnd : public WorkingFolderTest {
     while (!bus.interface()->isServiceRegistered("org.tavolux.dde.SY_Scb_Manager").value() && !deadline.hasExpired())
       QThread::msleep(10);
   }
-  int RunOnce(const QStringList& extra) {
-    Write("Standing.txt", textfile::joinLines(SampleFinal().lines));
+  int RunOnce(const QStringList& extra, const std::vector<std::string>& standings = SampleFinal().lines) {
+    Write("Standing.txt", textfile::joinLines(standings));
     QProcess p;
     p.setProcessEnvironment(env_);
     p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
@@ -74,6 +75,32 @@ TEST_F(ScoreboardEndToEnd, ControllerGetsTheVariablesThenThePlacements) {
   EXPECT_EQ(lines[30], "DONE");
   EXPECT_EQ(lines[31], "Var_PlacementCount=4");
   EXPECT_EQ(lines[35], "Placement4= 4.Lee WEI          201.15");
+}
+
+TEST_F(ScoreboardEndToEnd, TrampolineSendsItsVariablesThenThePlacements) {
+  StartPeer();
+  TrampolineBuilder b;
+  TrampolineLine a;
+  a.name = "Anna BELL";
+  a.club = "ONTARIO";
+  a.total = "55.120";
+  a.previous = " 2";
+  a.current = " 1";
+  a.number = "3";
+  a.routines = {"27.50", "27.62"};
+  b.athletes = {a};
+  ASSERT_EQ(RunOnce({"--set", "ResMode=2", "--set", "UseScoreboard=1"}, b.Lines()), 0);
+  QStringList lines = PeerLines(30 + 2);
+  ASSERT_EQ(lines.size(), 32);
+  EXPECT_EQ(lines[0], "Var_Round= 2");
+  EXPECT_EQ(lines[1], "Var_Diver=Mary JONES");
+  EXPECT_EQ(lines[3], "Var_Dive=17.3");
+  EXPECT_EQ(lines[18], "Var_Exhibition=");
+  EXPECT_EQ(lines[19], "Var_Judge1=9.0");
+  EXPECT_EQ(lines[28], "Var_Total=55.5");
+  EXPECT_EQ(lines[29], "DONE");
+  EXPECT_EQ(lines[30], "Var_PlacementCount=1");
+  EXPECT_EQ(lines[31], "Placement1=1 .Anna BELL        55.120");
 }
 
 TEST_F(ScoreboardEndToEnd, UntickedNothingTouchesTheBus) {

@@ -1,0 +1,59 @@
+// CPU cost of one trampoline pass on 200 athletes with six routines: parse,
+// controller lines, the FIG scoreboard page and the spectator window.
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/tavolux.h"
+#include "tests/support/trampoline_fixture.h"
+#include "trampoline/trampoline_module.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> TwoHundredAthletes() {
+  TrampolineBuilder b;
+  b.routines = "6";
+  for (int i = 1; i <= 200; ++i) {
+    TrampolineLine a;
+    a.name = "Athlete" + std::to_string(i) + " SMITH";
+    a.club = i % 2 ? "ONTARIO" : "QUEBEC";
+    a.total = std::to_string(300 - i) + ".120";
+    a.previous = a.current = std::to_string(i % 100);
+    a.number = std::to_string(i % 10);
+    a.routines = {"27.50", "28.00", "27.10", "26.90", "28.30", "27.70"};
+    b.athletes.push_back(a);
+  }
+  return b.Lines();
+}
+
+void BM_TrampolinePass(benchmark::State& state) {
+  fs::path dir = fs::temp_directory_path() / ("tavolux_trampoline_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  OperatorUi ui;
+  Tavolux app(dir, ui);
+  app.State.ResMode = SportMode::Trampoline;
+  app.Form.UseCountryMode.checked = false;
+  app.Form.SynchroTabs.index = static_cast<int>(state.range(0));
+  app.StartupDone = true;
+  app.ApplyLayout();
+  // After the layout, which notes that the display file does not exist.
+  app.Form.MainMemo.lines = TwoHundredAthletes();
+  auto& tramp = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline));
+  for (auto _ : state) tramp.TrampolineParse();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_TrampolinePass)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
