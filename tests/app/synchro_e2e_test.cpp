@@ -16,6 +16,7 @@
 
 #include "platform/cp1252.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/program_run.h"
 #include "tests/support/reference_files.h"
 #include "tests/support/synchro_fixture.h"
 
@@ -55,25 +56,12 @@ SynchroBuilder TeamFinal() {
   return b;
 }
 
-class SynchroEndToEnd : public WorkingFolderTest {
+class SynchroEndToEnd : public ProgramRun {
  protected:
   QJsonObject RunOnce(const SynchroBuilder& b, QStringList sets) {
-    Write("Standing.txt", textfile::joinLines(b.Lines()));
-    QStringList args = {"--once", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=1",
-                        "--dump-screens", QString::fromStdString((dir_ / "dump.json").string())};
-    for (const QString& s : sets) args << "--set" << s;
-    QProcess p;
-    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(QByteArray::fromStdString(Read(dir_ / "dump.json"))).object();
+    return ProgramRun::RunOnce(b.Lines(), Sets(QStringList{"ResMode=1"} + sets));
   }
-  static std::string Board(const QJsonObject& dump) {
-    std::vector<std::string> lines;
-    for (const auto& v : dump["TNumberBoardForm"].toObject()["lines"].toArray())
-      lines.push_back(cp1252::fromUtf8(v.toString().toStdString()));
-    return textfile::joinLines(lines);
-  }
+  static std::string Board(const QJsonObject& dump) { return BoardText(dump); }
 };
 
 }  // namespace

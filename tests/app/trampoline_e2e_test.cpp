@@ -10,6 +10,7 @@
 #include "core/text_ops.h"
 #include "platform/cp1252.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/program_run.h"
 #include "tests/support/reference_files.h"
 #include "tests/support/trampoline_fixture.h"
 
@@ -35,25 +36,12 @@ TrampolineBuilder Final() {
   return b;
 }
 
-class TrampolineEndToEnd : public WorkingFolderTest {
+class TrampolineEndToEnd : public ProgramRun {
  protected:
   QJsonObject RunOnce(const TrampolineBuilder& b, QStringList sets) {
-    Write("Standing.txt", textfile::joinLines(b.Lines()));
-    QStringList args = {"--once", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=2",
-                        "--dump-screens", QString::fromStdString((dir_ / "dump.json").string())};
-    for (const QString& s : sets) args << "--set" << s;
-    QProcess p;
-    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(QByteArray::fromStdString(Read(dir_ / "dump.json"))).object();
+    return ProgramRun::RunOnce(b.Lines(), Sets(QStringList{"ResMode=2"} + sets));
   }
-  static std::string Board(const QJsonObject& dump) {
-    std::vector<std::string> lines;
-    for (const auto& v : dump["TNumberBoardForm"].toObject()["lines"].toArray())
-      lines.push_back(cp1252::fromUtf8(v.toString().toStdString()));
-    return textfile::joinLines(lines);
-  }
+  static std::string Board(const QJsonObject& dump) { return BoardText(dump); }
 };
 
 }  // namespace
