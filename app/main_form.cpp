@@ -11,5 +11,6 @@ TMainForm::TMainForm() {
   BtnClose.caption = "Close";
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);
+  ClockTimer.setInterval(1000);
   WebTimer.setInterval(5000);
 }

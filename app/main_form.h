@@ -25,8 +25,10 @@ struct TMainForm : ResultsControls {
   CheckBox MastersMode{"Masters Mode"};
   CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
   CheckBox SynAutoResultsMenu{"Automatic Results after Presentation"};
+  CheckBox TimeofDay{"Show Time of Day"};  // the countdown window shows the clock
   Button BtnClose;
   QTimer GreenTimer, CursorTimer;
+  QTimer ClockTimer;  // the countdown, while its page is chosen
   QTimer WebTimer;  // publishing; started by the upload channel
 
   TabControl OutputControl;  // the output tabs
@@ -73,6 +75,7 @@ struct TMainForm : ResultsControls {
     v("Masters_Mode", f.MastersMode);
     v("AutoSwitchTramp", f.AutoSwitchTramp);
     v("SynAutoResultsMenu", f.SynAutoResultsMenu);
+    v("TimeofDay", f.TimeofDay);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -1,9 +1,12 @@
 #include "app/tavolux.h"
 
+#include <QTime>
+
 #include <exception>
 #include <iostream>
 
 #include "data/competitors.h"
+#include "data/countdown.h"
 #include "displays/window_layout.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
@@ -37,6 +40,11 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(&Timer, &SportsTimer::pressed, this,
           [this](bool start, bool required) { Guarded("ButtonAction", [&] { ButtonAction(start, required); }); });
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
+  connect(&Form.ClockTimer, &QTimer::timeout, this, [this] { Guarded("ClockTimerTimer", [this] { ClockTimerTimer(); }); });
+  connect(this, &Tavolux::countdownClock, this, [this](bool running) {
+    if (running) Form.ClockTimer.start();
+    else Form.ClockTimer.stop();
+  });
 }
 
 Tavolux::~Tavolux() = default;
@@ -133,6 +141,7 @@ LayoutContext MakeLayoutContext(Tavolux& app) {
 
 void Tavolux::ApplyLayout() {
   ApplyWindowLayout(Displays, Form.Positions, Form.Styles, MakeLayoutContext(*this));
+  if (State.Metrics) LayoutCountdown(Displays.CountDown, Form.Styles.countdownFont, *State.Metrics);
   // The standings box is styled as the spectator window it feeds.
   Form.MainMemo.color = Form.Styles.spectatorColor;
   Form.MainMemo.font = Form.Styles.spectatorFont;
@@ -268,5 +277,14 @@ void Tavolux::ButtonAction(bool start, bool required) {
   SynchroModule& synchro = Synchro();
   if (start && Form.OutputControl.index == ScoreboardTab) synchro.SynStartStopClick();
   if (required && Form.ShowRequired.visible) synchro.ShowRequiredClick();
+  emit changed();
+}
+
+void Tavolux::ClockTimerTimer() {
+  QTime now = QTime::currentTime();
+  if (Form.TimeofDay.checked)
+    ShowCountdownText(CountDownForm, now.toString(QStringLiteral("hh:mm:ss")).toStdString());
+  else
+    ShowCountdownText(CountDownForm, CountdownText(now.hour(), now.minute(), now.second(), CountHour, CountMinute));
   emit changed();
 }

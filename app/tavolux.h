@@ -91,6 +91,8 @@ class Tavolux : public QObject {
   void CreateStandingstxt1Click();
   void GreenTimerTimer();
   void CursorTimerTimer();
+  // The countdown window's text: the time left to the target, or the time of day.
+  void ClockTimerTimer();
   void FormActivate();
   void FormDeactivate();
   void ShowSpy1Click();

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,6 +106,28 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
 
   QWidget* countdown = Page(CountdownTab, kCaptions[6]);
   AddSpins(countdown, {"CountLeft", "CountTop", "CountWidth", "CountHeight"});
+  // "Countdown to....." the target hour and minute, or the time of day.
+  auto* target = new QHBoxLayout;
+  target->addWidget(new QLabel(QStringLiteral("Countdown to.....  Hour")));
+  for (int* value : {&main_.CountHour, &main_.CountMinute}) {
+    auto* spin = new QSpinBox;
+    spin->setRange(0, value == &main_.CountHour ? 23 : 59);
+    spin->setObjectName(value == &main_.CountHour ? QStringLiteral("CountHour") : QStringLiteral("CountMinute"));
+    connect(spin, &QSpinBox::valueChanged, this, [this, value](int v) {
+      if (!refreshing_) *value = v;
+    });
+    countdownTarget_.push_back({spin, value});
+    target->addWidget(spin);
+    if (value == &main_.CountHour) target->addWidget(new QLabel(QStringLiteral("Min")));
+  }
+  timeOfDay_ = new QCheckBox(QStringLiteral("Show Time of Day"));
+  timeOfDay_->setObjectName(QStringLiteral("TimeofDay"));
+  connect(timeOfDay_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!refreshing_) main_.Form.TimeofDay.checked = on;
+  });
+  target->addWidget(timeOfDay_);
+  target->addStretch();
+  static_cast<QBoxLayout*>(countdown->layout())->addLayout(target);
   AddButton(countdown, "CountdownFont", "Font + Color", [this, &s] { EditFont(s.countdownFont); });
   AddButton(countdown, "CountdownBackground", "Background", [this, &s] { EditColor(s.countdownColor); });
   AddButton(countdown, "CountdownBackgroundImage", "Background Image", [this] { EditBackgroundImage(); });
@@ -225,6 +249,9 @@ void OutputTabsWidget::Refresh() {
   refreshing_ = true;
   for (auto& [name, spin] : spins_)
     if (spin->value() != edits_.at(name)->value) spin->setValue(edits_.at(name)->value);
+  for (auto [spin, value] : countdownTarget_)
+    if (spin->value() != *value) spin->setValue(*value);
+  timeOfDay_->setChecked(main_.Form.TimeofDay.checked);
   int index = main_.Form.OutputControl.index;
   if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);
   // The number board's setup follows the tab that shows the board.

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/controls.h"
 #include "core/sport_mode.h"
@@ -85,5 +87,7 @@ class OutputTabsWidget : public QTabWidget {
   std::map<std::string, QSpinBox*> spins_;
   QGroupBox* numberBoardSetup_ = nullptr;
   QPushButton* numberBoardImage_ = nullptr;
+  std::vector<std::pair<QSpinBox*, int*>> countdownTarget_;
+  class QCheckBox* timeOfDay_ = nullptr;
   bool refreshing_ = false;
 };

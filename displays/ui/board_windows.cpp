@@ -66,8 +66,16 @@ void CountDownWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(f.PanelMain.color));
   PaintPanel(p, rect(), f.PanelMain, &pictures_);
-  // The digits in one centred row; every digit field is as wide as an "8",
-  // so the row does not move while the clock runs.
+  // The labels sit where the layout put them; before any layout the digits
+  // go in one centred row, each field as wide as an "8" so the row stays still.
+  if (f.LCount[0].bounds.width > 0) {
+    for (const Label& digit : f.LCount) {
+      Label centred = digit;
+      centred.align = Align::Center;
+      PaintLabel(p, ToQRect(digit.bounds), centred, LabelLook::Transparent);
+    }
+    return;
+  }
   std::vector<int> widths;
   int total = 0, height = 0;
   for (const Label& digit : f.LCount) {

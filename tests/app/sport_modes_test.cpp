@@ -1,5 +1,8 @@
 #include "app/sport_modes.h"
 
+#include <QRegularExpression>
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/app_test_util.h"
@@ -163,4 +166,27 @@ TEST_F(SportModesTest, AMissingDisplayFileIsSaidOnTheIndicatorFromTheStart) {
   EXPECT_EQ(m.Form.Label1.text, "Last Created: Never");
   m.Poll.ResultsTimerTimer();
   EXPECT_EQ(m.Form.Label1.text, "Last Created: 12:00:01");
+}
+
+TEST_F(SportModesTest, TheCountdownClockRunsOnItsPageOnly) {
+  Tavolux& m = *main_;
+  m.Form.OutputControl.index = CountdownTab;
+  OutputControlChange(m);
+  EXPECT_TRUE(m.Form.ClockTimer.isActive());
+  m.Form.TimeofDay.checked = true;
+  m.ClockTimerTimer();
+  std::string shown;
+  for (const Label& l : m.CountDownForm.LCount) shown += l.text;
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(QString::fromStdString(shown)).hasMatch()) << shown;
+  m.Form.TimeofDay.checked = false;
+  QTime now = QTime::currentTime();
+  m.CountHour = now.hour() == 0 ? 0 : now.hour() - 1;  // a target already past
+  m.CountMinute = 0;
+  m.ClockTimerTimer();
+  shown.clear();
+  for (const Label& l : m.CountDownForm.LCount) shown += l.text;
+  EXPECT_EQ(shown, "00:00:00");
+  m.Form.OutputControl.index = SpectatorTab;
+  OutputControlChange(m);
+  EXPECT_FALSE(m.Form.ClockTimer.isActive());
 }

@@ -331,7 +331,7 @@ TEST_F(DisplayWindowsFixture, SponsorCentresItsPictureOrSaysFileNotFound) {
 
 TEST_F(DisplayWindowsFixture, CountdownDigitsInItsFontAndColour) {
   main_->CountDownForm.visible = true;
-  main_->Form.Styles.countdownFont.size = 72;
+  main_->Form.Styles.countdownFont.size = 24;  // drawn three times as large
   main_->LayoutRefresh();
   const char* digits[8] = {"0", "1", ":", "2", "3", ":", "4", "5"};
   for (int i = 0; i < 8; ++i) main_->CountDownForm.LCount[static_cast<std::size_t>(i)].text = digits[i];
