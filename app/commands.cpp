@@ -35,6 +35,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"Both", [](Tavolux& a) { LanguageClick(a, 2); }},
       {"TurnScoreboardOn1", [](Tavolux& a) { a.ScbLink.TurnScoreboardOn1Click(); }},
       {"TeamPresentation", [](Tavolux& a) { a.TeamPresentationClick(); }},
+      {"SynchronizeTime1", [](Tavolux& a) { a.SynchronizeTimeClick(); }},
       {"SynStartStop", [](Tavolux& a) { a.Synchro().SynStartStopClick(); }},
       {"SynReset", [](Tavolux& a) { a.Synchro().SynResetClick(); }},
       {"ShowRequired", [](Tavolux& a) { a.Synchro().ShowRequiredClick(); }},

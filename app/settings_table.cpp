@@ -150,7 +150,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Flag(S, "Flash", KeyKind::TrueFalse, "False", &TMainForm::UseFlash));
   t.push_back(Kept(S, "WebCounter", "1"));
   t.push_back(Kept(S, "TimeZone", "-4"));
-  t.push_back(Kept(S, "Sync", "\\\\192.168.1.100\\c"));
+  t.push_back(Text(S, "Sync", "\\\\192.168.1.100\\c", [](Tavolux& a) -> std::string& { return a.TimeSource; }));
   t.push_back(Text(S, "BackgroundImage", "", [](Tavolux& a) -> std::string& { return a.Form.Styles.backgroundImage; }));
   SettingKey sport{S, "ResMode", KeyKind::Sport, "0"};
   sport.applied = [](Tavolux& a) { SportSwitch(a, a.State.ResMode); };
@@ -185,6 +185,8 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Flag(S, "CountryMode", KeyKind::TrueFalse, "True", &TMainForm::UseCountryMode));
   t.push_back(Kept(S, "TimeTable", ""));
   t.push_back(Kept(S, "ShowLiveAB", "0"));
+  // The command that sets this computer's clock: an argument list, "%1" the time source.
+  t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 
   t.push_back(Kept("Web", "Host", ""));
   t.push_back({"Promo", "Line1", KeyKind::Blank});

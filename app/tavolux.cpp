@@ -1,5 +1,6 @@
 #include "app/tavolux.h"
 
+#include <QProcess>
 #include <QTime>
 
 #include <exception>
@@ -10,6 +11,7 @@
 #include "displays/window_layout.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
+#include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "trampoline/trampoline_module.h"
@@ -287,4 +289,22 @@ void Tavolux::ClockTimerTimer() {
   else
     ShowCountdownText(CountDownForm, CountdownText(now.hour(), now.minute(), now.second(), CountHour, CountMinute));
   emit changed();
+}
+
+void Tavolux::SynchronizeTimeClick() {
+  std::string source = TimeSource;
+  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source)) return;
+  TimeSource = source;
+  QStringList args = QProcess::splitCommand(QString::fromStdString(cp1252::toUtf8(TimeCommand)));
+  if (args.isEmpty()) {
+    Message("No time source command is set up. Put one in Resolution.ini, [Settings] TimeCommand, for example\r"
+            "TimeCommand=sntp -S %1   or   TimeCommand=chronyc makestep\r(%1 stands for the computer with the correct time).");
+    return;
+  }
+  // An argument list, never a shell line: the time source is one argument.
+  for (QString& arg : args) arg.replace(QStringLiteral("%1"), QString::fromStdString(cp1252::toUtf8(TimeSource)));
+  QString program = args.takeFirst();
+  // Not waited for: the clock is set in the background or stays as it is.
+  if (!QProcess::startDetached(program, args))
+    SpyForm.AddExtended(TimeStamp() + " could not start the time command " + program.toStdString());
 }

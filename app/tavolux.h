@@ -51,6 +51,9 @@ class Tavolux : public QObject {
   CountryTable Countries;
 
   int SponsorMode = 1;
+  // The computer with the correct time, and the command that sets this
+  // computer's clock from it.
+  std::string TimeSource, TimeCommand;
   // The Resolution.ini files of the remote display copies.
   std::array<std::string, 2> RemoteLocations;
   // The countdown target (the Countdown tab's hour and minute).
@@ -106,6 +109,8 @@ class Tavolux : public QObject {
   void ChampLabelChange();
   void TeamPresentationClick();
   void SynAutoResultsMenuClick();
+  // "Synchronize Time With Another Computer".
+  void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();

@@ -27,6 +27,12 @@ class OperatorUi {
     (void)caption, (void)title, (void)rows;
     return true;
   }
+  // A text the operator confirms or changes in a small dialog; true on its
+  // button. Without windows the text is taken as it is.
+  virtual bool AskText(const std::string& caption, const std::string& label, std::string& text) {
+    (void)caption, (void)label, (void)text;
+    return true;
+  }
   // The mouse position on the screen, and hiding the pointer over the displays.
   virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
   virtual void SetCursorHidden(bool hidden) { (void)hidden; }

@@ -195,6 +195,9 @@ void MainWindow::BuildMenus() {
   QAction* resetFonts = options->addAction(QStringLiteral("Reset Font Sizes"));
   resetFonts->setShortcut(Qt::Key_F10);
   connect(resetFonts, &QAction::triggered, this, [this] { main_.LayoutRefresh(); });
+  QAction* syncTime = options->addAction(QStringLiteral("Synchronize Time With Another Computer"));
+  connect(syncTime, &QAction::triggered, this,
+          [this] { main_.Guarded("SynchronizeTime1Click", [this] { main_.SynchronizeTimeClick(); }); });
   QAction* showSpy = options->addAction(QStringLiteral("Show Spy"));
   showSpy->setShortcut(Qt::Key_F12);
   connect(showSpy, &QAction::triggered, this, [this] {

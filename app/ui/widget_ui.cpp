@@ -141,3 +141,22 @@ bool WidgetUi::EditTable(const std::string& caption, std::string& title, std::ve
   }
   return true;
 }
+
+bool WidgetUi::AskText(const std::string& caption, const std::string& label, std::string& text) {
+  QDialog dialog(window_);
+  dialog.setWindowTitle(U(caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(U(label)));
+  auto* edit = new QLineEdit(U(text));
+  edit->setMinimumWidth(320);
+  layout->addWidget(edit);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("Set Time"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = B(edit->text());
+  return true;
+}

@@ -22,6 +22,7 @@ class WidgetUi : public OperatorUi {
   std::pair<int, int> CursorPos() override;
   void SetCursorHidden(bool hidden) override;
   void ShowReadyMessage() override;
+  bool AskText(const std::string& caption, const std::string& label, std::string& text) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
 
   // The window messages belong to; what waited for it is shown now.

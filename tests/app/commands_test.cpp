@@ -1,6 +1,8 @@
 // The operator's commands by name, as --click performs them.
 #include "app/commands.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
@@ -77,4 +79,14 @@ TEST_F(CommandsTest, TheFlashOptionAloneChangesWithItsMenuItem) {
   EXPECT_EQ(app_->Form.bounds.height, 656);
   EXPECT_EQ(app_->Form.OutputControl.captions[JudgesTab], "None");
   EXPECT_EQ(app_->CountHour, 99);
+}
+
+TEST_F(CommandsTest, TimeIsSetByTheConfiguredCommandWithTheSourceAsOneArgument) {
+  EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");  // nothing set up: the operator is told how
+  std::filesystem::path marker = dir_ / "clock set; rm -rf nothing";
+  app_->TimeSource = marker.string();
+  app_->TimeCommand = "touch %1";
+  EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
+  EXPECT_TRUE(std::filesystem::exists(marker));  // one argument, no shell
 }
