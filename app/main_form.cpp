@@ -12,5 +12,6 @@ TMainForm::TMainForm() {
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);
   ClockTimer.setInterval(1000);
+  SponsorsTimer.setInterval(3000);
   WebTimer.setInterval(5000);
 }

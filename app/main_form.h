@@ -29,6 +29,7 @@ struct TMainForm : ResultsControls {
   Button BtnClose;
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
+  QTimer SponsorsTimer;  // remote display commands from another copy
   QTimer WebTimer;  // publishing; started by the upload channel
 
   TabControl OutputControl;  // the output tabs

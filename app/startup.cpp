@@ -101,6 +101,7 @@ void StartUp(Tavolux& app) {
   // The stored tab stays unless the sport hides it; synchro opens on "Spectator".
   SportSwitch(app, app.State.ResMode);
   app.StartupDone = true;
+  app.Form.SponsorsTimer.start();
   emit app.started();
   // The blank last-four document the web pages start from: no lines.
   textfile::writeAtomic(dir / "lastfourblank.xml", "");

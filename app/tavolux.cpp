@@ -8,6 +8,7 @@
 
 #include "data/competitors.h"
 #include "data/countdown.h"
+#include "data/remote_control.h"
 #include "displays/window_layout.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
@@ -43,6 +44,11 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
           [this](bool start, bool required) { Guarded("ButtonAction", [&] { ButtonAction(start, required); }); });
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
   connect(&Form.ClockTimer, &QTimer::timeout, this, [this] { Guarded("ClockTimerTimer", [this] { ClockTimerTimer(); }); });
+  connect(&Form.SponsorsTimer, &QTimer::timeout, this, [this] { Guarded("SponsorsTimerTimer", [this] { SponsorsTimerTimer(); }); });
+  // Page tabs, letter keys and next pages go to both remote copies.
+  connect(this, &Tavolux::remoteDisplayCommand, this, [this](int command) {
+    if (!carryingOut_) SendRemoteCommand(RemoteLocations, true, command);
+  });
   connect(this, &Tavolux::countdownClock, this, [this](bool running) {
     if (running) Form.ClockTimer.start();
     else Form.ClockTimer.stop();
@@ -307,4 +313,51 @@ void Tavolux::SynchronizeTimeClick() {
   // Not waited for: the clock is set in the background or stays as it is.
   if (!QProcess::startDetached(program, args))
     SpyForm.AddExtended(TimeStamp() + " could not start the time command " + program.toStdString());
+}
+
+void Tavolux::RemoteControlClick(int command) {
+  // The page commands go to the first copy; the board and the countdown to both.
+  const bool both = command == 4 || command == 6;
+  std::optional<std::pair<int, int>> countdown;
+  if (command == 6) countdown = std::pair{CountHour, CountMinute};
+  SendRemoteCommand(RemoteLocations, both, command, countdown);
+}
+
+void Tavolux::SponsorsTimerTimer() {
+  QTime now = QTime::currentTime();
+  auto received = TakeRemoteCommand(workingFolder_ / "Resolution.ini", now.hour(), now.minute());
+  if (received) CarryOutRemoteCommand(received->command, received->hour, received->minute);
+}
+
+void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
+  carryingOut_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{carryingOut_};
+  if (command == 2) emit sponsorPictureWanted();
+  if (command < 0) command = 0;
+  if (command == 14) {
+    if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick();
+    return;
+  }
+  if (command >= 10 && command <= 13) {
+    Form.SynchroTabs.index = command - 10;
+    SynchroTabsChange();
+    emit changed();
+    return;
+  }
+  if (command > 4 && command != 6) command = 3;
+  Poll.ForgetLastFile();
+  SportSwitch(*this, State.ResMode);
+  // The sport's layout may choose its own tab (synchro opens on the
+  // spectator page): the commanded page is chosen after it.
+  if (Form.OutputControl.TabShown(command)) Form.OutputControl.index = command;
+  OutputControlChange(*this);
+  if (command == 6) {
+    CountHour = hour;
+    CountMinute = minute;
+  }
+  Form.CursorTimer.start();
+  emit changed();
 }

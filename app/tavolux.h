@@ -109,6 +109,11 @@ class Tavolux : public QObject {
   void ChampLabelChange();
   void TeamPresentationClick();
   void SynAutoResultsMenuClick();
+  // The "Remote Control" menu: a page for the other copies.
+  void RemoteControlClick(int command);
+  // A command another copy left in this copy's Resolution.ini.
+  void SponsorsTimerTimer();
+  void CarryOutRemoteCommand(int command, int hour, int minute);
   // "Synchronize Time With Another Computer".
   void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
@@ -161,4 +166,7 @@ class Tavolux : public QObject {
 
  private:
   std::pair<int, int> lastCursor_{-1, -1};
+  // While a received command is carried out nothing is sent on, so two
+  // copies that point at each other cannot page each other for ever.
+  bool carryingOut_ = false;
 };

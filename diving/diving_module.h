@@ -20,6 +20,11 @@ class DivingModule : public SportModule {
   }
   void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Diving); }
   void Rerun() override { DivingParse(); }
+  // The chosen page also goes to the remote display copies.
+  void PageChanged() override {
+    DivingParse();
+    if (ctx_.remoteDisplay) ctx_.remoteDisplay(ctx_.controls.SynchroTabs.index + 10);
+  }
   bool LetterKey(int page) override;
   void NextPage() override;
   void Legends(int scrollCounter) override;

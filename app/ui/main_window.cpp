@@ -205,6 +205,37 @@ void MainWindow::BuildMenus() {
     main_.ShowSpy1Click();
   });
 
+  QMenu* remote = menuBar()->addMenu(QStringLiteral("&Remote Control"));
+  struct RemoteItem {
+    const char* name;
+    const char* caption;
+    Qt::Key key;
+    int command;
+  } remoteItems[] = {{"Countdown1", "Countdown", Qt::Key_F3, 6},       {"NumberBoard1", "Number Board", Qt::Key_F4, 4},
+                     {"Spectator1", "Spectator", Qt::Key_F5, 0},       {"Commentator1", "Commentator", Qt::Key_F6, 1},
+                     {"Sponsors1", "Sponsors", Qt::Key_F7, 2},         {"CommentatorFinals1", "Commentator-Finals", Qt::Key_F8, 3}};
+  for (const RemoteItem& item : remoteItems) {
+    QAction* action = remote->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setShortcut(item.key);
+    int command = item.command;
+    connect(action, &QAction::triggered, this,
+            [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.RemoteControlClick(command); }); });
+  }
+  remote->addSeparator();
+  for (int n = 0; n < 2; ++n) {
+    QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));
+    connect(set, &QAction::triggered, this, [this, n] {
+      // The other copy is chosen by its program; its settings file sits beside it.
+      QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Tavolux File"), QString(),
+                                                  QStringLiteral("Tavolux File (tavolux*)"));
+      if (file.isEmpty()) return;
+      main_.RemoteLocations[static_cast<std::size_t>(n)] = B(QFileInfo(file).absolutePath() + "/Resolution.ini");
+    });
+    QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
+    connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
+  }
+
   AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
     main_.Competitors.RebuildKnownCompetitors();
