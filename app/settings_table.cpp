@@ -178,7 +178,7 @@ std::vector<SettingKey> BuildTable() {
     return std::string(a.State.VideoScreenAvailable ? "C:\\Program Files\\QVN RKT\\Update.xml" : "");
   };
   t.push_back(video);
-  t.push_back(Kept(S, "SponsorFile", ""));
+  t.push_back(Text(S, "SponsorFile", "", [](Tavolux& a) -> std::string& { return a.SponsorFile; }));
   t.push_back({S, "SponsorFile2", KeyKind::Blank});
   t.push_back(Number("Language", "0", [](Tavolux& a) -> int& { return a.State.Language; }, 0, 2));
   t.push_back(Number("Lastpage", "0", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }, 0, 7));

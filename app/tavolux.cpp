@@ -45,6 +45,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
   connect(&Form.ClockTimer, &QTimer::timeout, this, [this] { Guarded("ClockTimerTimer", [this] { ClockTimerTimer(); }); });
   connect(&Form.SponsorsTimer, &QTimer::timeout, this, [this] { Guarded("SponsorsTimerTimer", [this] { SponsorsTimerTimer(); }); });
+  connect(this, &Tavolux::sponsorPictureWanted, this, [this] { LoadSponsorPicture(); });
   // Page tabs, letter keys and next pages go to both remote copies.
   connect(this, &Tavolux::remoteDisplayCommand, this, [this](int command) {
     if (!carryingOut_) SendRemoteCommand(RemoteLocations, true, command);
@@ -359,5 +360,20 @@ void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
     CountMinute = minute;
   }
   Form.CursorTimer.start();
+  emit changed();
+}
+
+void Tavolux::LoadSponsorPicture() {
+  TSponsorForm& f = SponsorForm;
+  // A picture that cannot be read leaves the window as it was.
+  if (!SponsorFile.empty() && fileExists(SponsorFile)) {
+    if (!ui_.CanShowPicture(SponsorFile)) return;
+    f.SponsorImage.file = SponsorFile;
+    f.SponsorImage.visible = true;
+    f.SponsorPanel.caption.clear();
+  } else {
+    f.SponsorImage.visible = false;
+    f.SponsorPanel.caption = "file not found";
+  }
   emit changed();
 }

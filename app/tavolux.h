@@ -51,6 +51,9 @@ class Tavolux : public QObject {
   CountryTable Countries;
 
   int SponsorMode = 1;
+  // The promo picture of the sponsor window.
+  std::string SponsorFile;
+  void LoadSponsorPicture();
   // The computer with the correct time, and the command that sets this
   // computer's clock from it.
   std::string TimeSource, TimeCommand;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,7 +89,29 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
   AddButton(commentator, "Button3", "Font + Color", [this, &s] { EditFont(s.commentatorFont); });
   AddButton(commentator, "Button4", "Background", [this, &s] { EditColor(s.commentatorColor); });
 
-  AddSpins(Page(PromoTab, kCaptions[2]), {"SpLeft", "SpTop", "SpWidth", "SpHeight"});
+  QWidget* promo = Page(PromoTab, kCaptions[2]);
+  AddSpins(promo, {"SpLeft", "SpTop", "SpWidth", "SpHeight"});
+  // The promo picture the sponsor window shows.
+  auto* pictureRow = new QHBoxLayout;
+  sponsorFile_ = new QLineEdit;
+  sponsorFile_->setObjectName(QStringLiteral("SponsorFile"));
+  sponsorFile_->setPlaceholderText(QStringLiteral("Promo picture (jpg, bmp, gif)"));
+  connect(sponsorFile_, &QLineEdit::editingFinished, this, [this] {
+    main_.SponsorFile = cp1252::fromUtf8(sponsorFile_->text().toStdString());
+    main_.Guarded("SponsorFileChange", [this] { main_.LoadSponsorPicture(); });
+  });
+  auto* browse = new QPushButton(QStringLiteral("..."));
+  connect(browse, &QPushButton::clicked, this, [this] {
+    QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Promo picture"), QString(),
+                                                QStringLiteral("Image Files (*.jpg *.jpeg *.bmp *.gif)"));
+    if (file.isEmpty()) return;
+    sponsorFile_->setText(file);
+    main_.SponsorFile = cp1252::fromUtf8(file.toStdString());
+    main_.Guarded("SponsorFileChange", [this] { main_.LoadSponsorPicture(); });
+  });
+  pictureRow->addWidget(sponsorFile_, 1);
+  pictureRow->addWidget(browse);
+  static_cast<QBoxLayout*>(promo->layout())->addLayout(pictureRow);
   AddSpins(Page(FinalsTab, kCaptions[3]), {"CFLeft", "CFTop"});
 
   // The number board's setup moves between its own tab and the scoreboard tab.
@@ -252,6 +275,7 @@ void OutputTabsWidget::Refresh() {
   for (auto [spin, value] : countdownTarget_)
     if (spin->value() != *value) spin->setValue(*value);
   timeOfDay_->setChecked(main_.Form.TimeofDay.checked);
+  if (!sponsorFile_->hasFocus()) sponsorFile_->setText(QString::fromStdString(cp1252::toUtf8(main_.SponsorFile)));
   int index = main_.Form.OutputControl.index;
   if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);
   // The number board's setup follows the tab that shows the board.

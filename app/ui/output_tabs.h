@@ -89,5 +89,6 @@ class OutputTabsWidget : public QTabWidget {
   QPushButton* numberBoardImage_ = nullptr;
   std::vector<std::pair<QSpinBox*, int*>> countdownTarget_;
   class QCheckBox* timeOfDay_ = nullptr;
+  class QLineEdit* sponsorFile_ = nullptr;
   bool refreshing_ = false;
 };

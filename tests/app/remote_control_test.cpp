@@ -87,3 +87,18 @@ TEST_F(RemoteControlTest, AReceivedCommandIsNeverSentOn) {
   b_->SynchroTabsChange();
   EXPECT_EQ(Update("a"), 13);
 }
+
+TEST_F(RemoteControlTest, TheSponsorPageShowsThePromoPicture) {
+  Tavolux& b = *b_;
+  b.SponsorFile = (dir_ / "b" / "promo.jpg").string();
+  Send(2);
+  b.SponsorsTimerTimer();
+  EXPECT_EQ(b.Form.OutputControl.index, PromoTab);
+  EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "file not found");
+  Write("b/promo.jpg", "picture");
+  Send(2);
+  b.SponsorsTimerTimer();
+  EXPECT_TRUE(b.SponsorForm.SponsorImage.visible);
+  EXPECT_EQ(b.SponsorForm.SponsorImage.file, b.SponsorFile);
+  EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "");
+}
