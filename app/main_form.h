@@ -25,6 +25,8 @@ struct TMainForm : ResultsControls {
   CheckBox MastersMode{"Masters Mode"};
   CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
   CheckBox SynAutoResultsMenu{"Automatic Results after Presentation"};
+  CheckBox WebPosting{"Enable Web Results Posting"};
+  CheckBox Standby{"Pause Web Posting (no event running)", true, true, false};
   Button BtnClose;
   QTimer GreenTimer, CursorTimer;
   QTimer WebTimer;  // publishing; started by the upload channel
@@ -73,6 +75,8 @@ struct TMainForm : ResultsControls {
     v("Masters_Mode", f.MastersMode);
     v("AutoSwitchTramp", f.AutoSwitchTramp);
     v("SynAutoResultsMenu", f.SynAutoResultsMenu);
+    v("WebPosting", f.WebPosting);
+    v("Standby", f.Standby);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -37,6 +37,23 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(&Timer, &SportsTimer::pressed, this,
           [this](bool start, bool required) { Guarded("ButtonAction", [&] { ButtonAction(start, required); }); });
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
+
+  // Web publishing: the upload channel and its operator controls.
+  Upload = std::make_unique<UploadChannel>(
+      UploadContext{SpyForm, ui_, Poll.ResultsTimer, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
+                    Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
+                    [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
+                    [] { return std::string(); }, [this](const std::string& text) { Message(text); },
+                    [this](const std::string& title, const std::string& caption) {
+                      AppTitle = title;
+                      WindowCaption = caption;
+                    }},
+      UploadSettings{}, this);
+  Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
+  connect(&Form.WebTimer, &QTimer::timeout, this,
+          [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
+  connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
+  connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
 }
 
 Tavolux::~Tavolux() = default;
