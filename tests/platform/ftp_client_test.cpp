@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text_file.h"
@@ -164,4 +166,34 @@ TEST_F(FtpClientTest, AServerThatGoesAwayIsReachedAgainByANewConnect) {
   ASSERT_TRUE(ftp.connect(&error)) << error;
   ASSERT_TRUE(ftp.putFile(page.string(), "data.xml", false, &error)) << error;
   EXPECT_EQ(Read(root_ / "data.xml"), "<x/>\r\n");
+}
+
+TEST_F(FtpClientTest, AServerStoppedMidTransferLeavesTheLiveFileAsItWas) {
+  serverOptions_.readLimit = 64 * 1024;
+  StartServer();
+  ASSERT_TRUE(textfile::writeAtomic(root_ / "data.xml", "old\r\n"));
+  const fs::path big = local_ / "data.xml";
+  ASSERT_TRUE(textfile::writeAtomic(big, std::string(1024 * 1024, 'x')));
+  FtpClient ftp;
+  ftp.setOptions(ClientOptions());
+  std::string error;
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+
+  // The server goes away once part of the file has reached it.
+  std::atomic<bool> done{false};
+  std::thread killer([&] {
+    std::error_code ec;
+    while (!done && (fs::file_size(root_ / "data.xml.part", ec) == 0 || ec)) std::this_thread::yield();
+    server_.stop();
+  });
+  EXPECT_FALSE(ftp.putFile(big.string(), "data.xml", false, &error));
+  done = true;
+  killer.join();
+  EXPECT_EQ(Read(root_ / "data.xml"), "old\r\n");
+
+  serverOptions_.readLimit = 0;
+  StartServer();
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+  ASSERT_TRUE(ftp.putFile(big.string(), "data.xml", false, &error)) << error;
+  EXPECT_EQ(fs::file_size(root_ / "data.xml"), 1024u * 1024u);
 }
