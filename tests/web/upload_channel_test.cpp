@@ -266,3 +266,20 @@ TEST_F(UploadChannelTest, TheDomainFolderIsTakenOutOnlyForTheAlternateHost) {
     EXPECT_EQ(other.NormalisePath(c.in), c.out) << c.in;
   }
 }
+
+TEST_F(UploadChannelTest, AMissingSportFolderIsReportedAndPostingStaysOff) {
+  Mode = SportMode::Synchro;  // the server has no "synchro" folder
+  UploadChannel& ch = Channel();
+  WebPosting.checked = true;
+  ch.WebPostingClick();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find("Could not change to the folder synchro"), std::string::npos) << Messages[0];
+  EXPECT_FALSE(ch.Connected());
+  EXPECT_FALSE(WebPosting.checked);
+  EXPECT_TRUE(CloseButton.enabled);
+  EXPECT_FALSE(ch.UploadMenuEnabled);
+  EXPECT_EQ(ch.SetupState, 2);
+  // Builders calling in now are skipped quietly.
+  ch.UploadFile(Local("QVNTV.html", "x").string(), "QVNTV.html", false, "");
+  EXPECT_FALSE(fs::exists(root_ / "QVNTV.html"));
+}
