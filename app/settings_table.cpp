@@ -186,7 +186,10 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept(S, "TimeTable", ""));
   t.push_back(Kept(S, "ShowLiveAB", "0"));
 
-  t.push_back(Kept("Web", "Host", ""));
+  // The FTP host of Upload.ini, recorded for the record; never read back.
+  SettingKey webHost = Text("Web", "Host", "", [](Tavolux& a) -> std::string& { return a.Upload->FtpHost(); });
+  webHost.read = false;
+  t.push_back(webHost);
   t.push_back({"Promo", "Line1", KeyKind::Blank});
   // Read at start-up after the reference list, which the list refers to.
   t.push_back(Group("Competitors", nullptr,

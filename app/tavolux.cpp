@@ -50,6 +50,9 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                     }},
       UploadSettings{}, this);
   Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
+  // The host is known from the start, for the settings writer; a folder
+  // without Upload.ini gets one only when posting is switched on.
+  if (fs::exists(workingFolder_ / kUploadSettingsFile)) Upload->UseSettings(LoadUploadSettings(workingFolder_));
   connect(&Form.WebTimer, &QTimer::timeout, this,
           [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
   connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });

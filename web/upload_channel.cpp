@@ -30,6 +30,11 @@ UploadChannel::UploadChannel(UploadContext context, UploadSettings settings, QOb
 
 UploadChannel::~UploadChannel() = default;
 
+void UploadChannel::UseSettings(UploadSettings settings) {
+  settings_ = std::move(settings);
+  ftp_.setOptions(settings_.ftpOptions());
+}
+
 bool UploadChannel::Run(const std::function<bool(FtpClient&, std::string&)>& call, std::string* error) {
   running_ = true;
   bool ok = false;
@@ -297,10 +302,7 @@ void UploadChannel::AutoDisconnectTimer() {
 void UploadChannel::WebPostingClick() {
   if (running_) return;
   if (c_.WebPosting.checked) {
-    if (LoadSettings) {
-      settings_ = LoadSettings();
-      ftp_.setOptions(settings_.ftpOptions());
-    }
+    if (LoadSettings) UseSettings(LoadSettings());
     if (settings_.Host.empty()) {
       c_.WebPosting.checked = false;
       c_.Message("No web server is set: fill in Host, User and Password in Upload.ini.");

@@ -65,6 +65,9 @@ class UploadChannel : public QObject {
   std::function<UploadSettings()> LoadSettings;
 
   const UploadSettings& Settings() const { return settings_; }
+  void UseSettings(UploadSettings settings);
+  // The FTP host as the shutdown writer records it in Resolution.ini.
+  std::string& FtpHost() { return settings_.Host; }
   bool Connected() const { return ftp_.connected(); }
 
   // Sends one local file to one remote name; see the folder rules in the
