@@ -54,6 +54,7 @@ class UploadChannelTest : public WorkingFolderTest {
                     [this](const std::string& title, const std::string& caption) {
                       Title = title;
                       Caption = caption;
+                      PollRanDuringTransfer |= ResultsTimer.isActive();
                     }};
     channel_ = std::make_unique<UploadChannel>(c, s);
     return *channel_;
@@ -86,6 +87,7 @@ class UploadChannelTest : public WorkingFolderTest {
   bool Flash = false;
   std::vector<std::string> Messages;
   std::string Title, Caption;
+  bool PollRanDuringTransfer = false;  // seen as the transfer completes
   std::unique_ptr<UploadChannel> channel_;
 };
 
@@ -125,6 +127,7 @@ TEST_F(UploadChannelTest, TheOperatorsLoginEndsPausedInTheSportsGenericFolder) {
 TEST_F(UploadChannelTest, HtmlModeIgnoresTheFolderAndCountsTheTransfers) {
   UploadChannel& ch = Channel();
   EnablePosting();
+  ResultsTimer.start();
   const fs::path page = Local("Results.html", "<html>7</html>\r\n");
   for (int i = 0; i < 7; ++i) ch.UploadFile(page.string(), "Results.html", false, "xml");
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>7</html>\r\n");
@@ -134,6 +137,7 @@ TEST_F(UploadChannelTest, HtmlModeIgnoresTheFolderAndCountsTheTransfers) {
   EXPECT_TRUE(Logged("Uploading Results.html"));
   EXPECT_TRUE(Logged("Starting FTP transfer"));
   EXPECT_TRUE(Logged("Transfer complete"));
+  EXPECT_FALSE(PollRanDuringTransfer);
   EXPECT_TRUE(ResultsTimer.isActive());
   EXPECT_TRUE(ResultsPending);
   EXPECT_FALSE(ch.TransferInProgress);
