@@ -65,6 +65,8 @@ const std::vector<std::pair<const char*, Command>>& Checks() {
       {"ShowChamp", [](Tavolux& a) { a.ShowChampChange(); }},
       {"Masters_Mode", [](Tavolux&) {}},
       {"UseFlash", [](Tavolux& a) { ApplyFlashOption(a); }},
+      {"WebPosting", [](Tavolux& a) { a.Upload->WebPostingClick(); }},
+      {"Standby", [](Tavolux& a) { a.Upload->StandbyClick(); }},
       {"ManualJudges",
        [](Tavolux& a) {
          for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;

@@ -26,6 +26,8 @@ struct TMainForm : ResultsControls {
   CheckBox AutoSwitchTramp{"Automatically switch between FIG Scb and Spectator"};
   CheckBox SynAutoResultsMenu{"Automatic Results after Presentation"};
   CheckBox TimeofDay{"Show Time of Day"};  // the countdown window shows the clock
+  CheckBox WebPosting{"Enable Web Results Posting"};
+  CheckBox Standby{"Pause Web Posting (no event running)", true, true, false};
   Button BtnClose;
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
@@ -77,6 +79,8 @@ struct TMainForm : ResultsControls {
     v("AutoSwitchTramp", f.AutoSwitchTramp);
     v("SynAutoResultsMenu", f.SynAutoResultsMenu);
     v("TimeofDay", f.TimeofDay);
+    v("WebPosting", f.WebPosting);
+    v("Standby", f.Standby);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -53,6 +53,8 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   }
   // A ticked controller option opens its link as if the operator had ticked it.
   if (app.Form.UseScoreboard.checked) app.ScbController.UseScoreboardClick();
+  // So is a ticked web posting box (--set WebPosting=1 --set Standby=0).
+  if (app.Form.WebPosting.checked) app.Guarded("WebPostingClick", [&app] { app.Upload->ApplyStartState(); });
   // A port that will not open is reported by the link; results still flow.
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
   app.LayoutRefresh();

@@ -188,7 +188,10 @@ std::vector<SettingKey> BuildTable() {
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 
-  t.push_back(Kept("Web", "Host", ""));
+  // The FTP host of Upload.ini, recorded for the record; never read back.
+  SettingKey webHost = Text("Web", "Host", "", [](Tavolux& a) -> std::string& { return a.Upload->FtpHost(); });
+  webHost.read = false;
+  t.push_back(webHost);
   t.push_back({"Promo", "Line1", KeyKind::Blank});
   // Read at start-up after the reference list, which the list refers to.
   t.push_back(Group("Competitors", nullptr,

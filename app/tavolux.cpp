@@ -54,6 +54,26 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     if (running) Form.ClockTimer.start();
     else Form.ClockTimer.stop();
   });
+
+  // Web publishing: the upload channel and its operator controls.
+  Upload = std::make_unique<UploadChannel>(
+      UploadContext{SpyForm, ui_, Poll.ResultsTimer, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
+                    Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
+                    [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
+                    [] { return std::string(); }, [this](const std::string& text) { Message(text); },
+                    [this](const std::string& title, const std::string& caption) {
+                      AppTitle = title;
+                      WindowCaption = caption;
+                    }},
+      UploadSettings{}, this);
+  Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
+  // The host is known from the start, for the settings writer; a folder
+  // without Upload.ini gets one only when posting is switched on.
+  if (fs::exists(workingFolder_ / kUploadSettingsFile)) Upload->UseSettings(LoadUploadSettings(workingFolder_));
+  connect(&Form.WebTimer, &QTimer::timeout, this,
+          [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
+  connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
+  connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
 }
 
 Tavolux::~Tavolux() = default;

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/main_form.h"
@@ -26,6 +27,7 @@
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
+#include "web/upload_channel.h"
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -78,6 +80,9 @@ class Tavolux : public QObject {
   SportModules Modules;
   ResultsPoll Poll;
   SportsTimer Timer;
+  std::unique_ptr<UploadChannel> Upload;
+  // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
+  std::string AppTitle, WindowCaption = "T X";
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
   OperatorUi& Ui() { return ui_; }

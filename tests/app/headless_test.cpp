@@ -12,6 +12,7 @@
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
+#include "tests/support/ftp_server.h"
 #include "tests/support/pty_pair.h"
 #include "scoreboard/scoreboard_link.h"
 
@@ -249,4 +250,37 @@ TEST_F(HeadlessTest, ClicksFollowTheFirstRunAndTheLastSnapshotIsTakenAtShutdown)
 
   EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--click", "Nothing"}, &err), 2);
   EXPECT_TRUE(err.contains("--click Nothing: unknown button or menu item")) << err.toStdString();
+}
+
+TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {
+  fs::path server = dir_ / "server";
+  fs::create_directories(server / "diving" / "Generic");
+  FtpServerProcess ftp;
+  FtpServerProcess::Options options;
+  options.root = server;
+  ASSERT_TRUE(ftp.start(options));
+  Write("Results.html", "<html>live</html>\r\n");
+  Write("Standing.txt", "22:41:07 Final\r\n");
+
+  struct Case {
+    const char* name;
+    std::string password;
+    bool published;
+  };
+  const Case cases[] = {{"wrong password", "not-it", false}, {"right password", options.password, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ini = "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) + "\r\nUser=" +
+                            options.user + "\r\nPassword=" + c.password + "\r\n";
+    Write("Upload.ini", ini);
+    QString err;
+    EXPECT_EQ(Run({"--headless", "--once", "--working-dir", Dir(), "--set", "WebPosting=1", "--set", "Standby=0"},
+                  &err),
+              0);
+    EXPECT_EQ(fs::exists(server / "diving" / "Generic" / "Results.html"), c.published) << err.toStdString();
+    if (!c.published) EXPECT_TRUE(err.contains("check the user name and password")) << err.toStdString();
+    EXPECT_FALSE(err.contains(QString::fromStdString(c.password)));
+    EXPECT_EQ(Read(dir_ / "Upload.ini").substr(0, ini.size()), ini);  // the settings are kept
+  }
+  EXPECT_EQ(Read(server / "diving" / "Generic" / "Results.html"), "<html>live</html>\r\n");
 }

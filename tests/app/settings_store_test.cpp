@@ -236,3 +236,17 @@ TEST_F(SettingsStoreTest, JudgeBoxesHoldTheCountryFileAndRefuseOtherCodes) {
   StartUp(bare);
   EXPECT_EQ(bare.Form.Judge[1].text, "XYZ");
 }
+
+TEST_F(SettingsStoreTest, TheWebHostIsTheFtpHostOfUploadIniAndNeverReadBack) {
+  Write("Resolution.ini", "[Web]\r\nHost=stale.example\r\n");
+  Write("Upload.ini", "[Upload]\r\nHost=ftp.venue.test\r\nPassword=s3cret\r\n");
+  Tavolux main(dir_, ui_);
+  StartUp(main);
+  EXPECT_EQ(main.Upload->Settings().Host, "ftp.venue.test");
+  ASSERT_TRUE(WriteSettings(main, nullptr));
+  std::vector<std::string> lines = Lines();
+  std::size_t web = IndexOf(lines, "[Web]");
+  ASSERT_NE(web, std::string::npos);
+  EXPECT_EQ(lines[web + 1], "Host=ftp.venue.test");
+  EXPECT_EQ(Read(dir_ / "Resolution.ini").find("s3cret"), std::string::npos);
+}

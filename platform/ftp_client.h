@@ -1,0 +1,77 @@
+#pragma once
+// An FTP (or explicit FTPS) client that keeps one logged-in control
+// connection between calls, on libcurl. Calls block; a caller that must stay
+// responsive runs them on a worker thread. One object is used by one thread
+// at a time; the status callback runs on the calling thread.
+#include <functional>
+#include <memory>
+#include <string>
+
+struct FtpOptions {
+  std::string host;
+  int port = 21;
+  std::string user;
+  std::string password;  // never logged, never part of an error text
+  bool passive = true;
+  // Explicit TLS on the control and data connections (AUTH TLS).
+  bool ftps = false;
+  // "sha256//<base64>" pins the server's public key (a venue server with a
+  // self-signed certificate); empty checks the certificate against the CAs.
+  std::string pinnedPublicKey;
+  std::string caFile;  // extra CA bundle for the certificate check; empty: the system's
+  long connectTimeoutMs = 15000;
+  // A transfer that moves nothing for this long is abandoned; a slow but
+  // moving upload is not cut off.
+  long stallTimeoutMs = 30000;
+};
+
+enum class FtpStatus { Connecting, Ready, TransferStarting, TransferComplete, Failed, Disconnected };
+
+class FtpClient {
+ public:
+  using StatusFn = std::function<void(FtpStatus, const std::string& text)>;
+
+  FtpClient();
+  ~FtpClient();
+  FtpClient(const FtpClient&) = delete;
+  FtpClient& operator=(const FtpClient&) = delete;
+
+  void setOptions(FtpOptions options);
+  const FtpOptions& options() const { return options_; }
+  void onStatus(StatusFn fn) { status_ = std::move(fn); }
+
+  // Connects and logs in; the session then stands in the login folder.
+  bool connect(std::string* error = nullptr);
+  void disconnect();
+  bool connected() const { return connected_; }
+  // Where the session stands, as the client last left it.
+  const std::string& folder() const { return folder_; }
+  // The last failure was the server refusing the user name or password.
+  bool loginRefused() const { return loginRefused_; }
+
+  // Asks the server where the session stands ("/diving/Generic").
+  bool printWorkingFolder(std::string& folder, std::string* error = nullptr);
+  bool changeFolder(const std::string& name, std::string* error = nullptr);
+  bool upOneFolder(std::string* error = nullptr);
+  bool makeFolder(const std::string& name, std::string* error = nullptr);
+  bool deleteFile(const std::string& name, std::string* error = nullptr);
+  // Sends a local file to a name in the current folder. A whole-file put
+  // goes to a temporary name first and is renamed, so a broken transfer never
+  // leaves a half-written file under the real name.
+  bool putFile(const std::string& localPath, const std::string& remoteName, bool append,
+               std::string* error = nullptr);
+
+ private:
+  struct Curl;
+  bool perform(const std::string& folder, const std::string& file, std::string* error);
+  void status(FtpStatus s, const std::string& text);
+  std::string url(const std::string& folder, const std::string& file) const;
+  void fail(const std::string& what, int code, std::string* error);
+
+  FtpOptions options_;
+  StatusFn status_;
+  std::unique_ptr<Curl> curl_;
+  bool connected_ = false;
+  bool loginRefused_ = false;
+  std::string folder_ = "/";  // where the session stands, absolute
+};

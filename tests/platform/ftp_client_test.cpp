@@ -1,0 +1,199 @@
+#include "platform/ftp_client.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/ftp_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FtpClientTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    root_ = dir_ / "server";
+    local_ = dir_ / "local";
+    fs::create_directories(root_);
+    fs::create_directories(local_);
+  }
+
+  void StartServer() {
+    serverOptions_.root = root_;
+    ASSERT_TRUE(server_.start(serverOptions_)) << "pyftpdlib did not start";
+    serverOptions_.port = server_.port();  // a restart comes back on the same port
+  }
+
+  FtpOptions ClientOptions() const {
+    FtpOptions o;
+    o.host = "127.0.0.1";
+    o.port = server_.port();
+    o.user = serverOptions_.user;
+    o.password = serverOptions_.password;
+    o.connectTimeoutMs = 5000;
+    o.stallTimeoutMs = 5000;
+    return o;
+  }
+
+  fs::path root_, local_;
+  FtpServerProcess::Options serverOptions_;
+  FtpServerProcess server_;
+};
+
+}  // namespace
+
+TEST_F(FtpClientTest, OneSessionWalksFoldersAndPutsAndDeletesFiles) {
+  StartServer();
+  FtpClient ftp;
+  ftp.setOptions(ClientOptions());
+  std::vector<std::string> statuses;
+  ftp.onStatus([&](FtpStatus, const std::string& text) { statuses.push_back(text); });
+
+  std::string error, folder;
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+  EXPECT_TRUE(ftp.connected());
+  ASSERT_TRUE(ftp.printWorkingFolder(folder, &error)) << error;
+  EXPECT_EQ(folder, "/");
+
+  ASSERT_TRUE(ftp.makeFolder("diving", &error)) << error;
+  ASSERT_TRUE(ftp.changeFolder("diving", &error)) << error;
+  ASSERT_TRUE(ftp.makeFolder("Generic", &error)) << error;
+  ASSERT_TRUE(ftp.changeFolder("Generic", &error)) << error;
+  ASSERT_TRUE(ftp.printWorkingFolder(folder, &error)) << error;
+  EXPECT_EQ(folder, "/diving/Generic");
+  EXPECT_TRUE(fs::is_directory(root_ / "diving" / "Generic"));
+
+  const fs::path page = local_ / "Results.html";
+  ASSERT_TRUE(textfile::writeAtomic(page, "<html>first</html>\r\n"));
+  ASSERT_TRUE(ftp.putFile(page.string(), "Results.html", false, &error)) << error;
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>first</html>\r\n");
+  // A second put replaces the file whole and leaves no temporary behind.
+  ASSERT_TRUE(textfile::writeAtomic(page, "<html>second</html>\r\n"));
+  ASSERT_TRUE(ftp.putFile(page.string(), "Results.html", false, &error)) << error;
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>second</html>\r\n");
+  EXPECT_FALSE(fs::exists(root_ / "diving" / "Generic" / "Results.html.part"));
+
+  ASSERT_TRUE(ftp.upOneFolder(&error)) << error;
+  ASSERT_TRUE(ftp.printWorkingFolder(folder, &error)) << error;
+  EXPECT_EQ(folder, "/diving");
+  ASSERT_TRUE(ftp.changeFolder("Generic", &error)) << error;
+  ASSERT_TRUE(ftp.deleteFile("Results.html", &error)) << error;
+  EXPECT_FALSE(fs::exists(root_ / "diving" / "Generic" / "Results.html"));
+
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Connecting to 127.0.0.1", "Connection established",
+                                                "Starting FTP transfer", "Transfer complete", "Ready",
+                                                "Starting FTP transfer", "Transfer complete", "Ready"}));
+  ftp.disconnect();
+  EXPECT_FALSE(ftp.connected());
+}
+
+TEST_F(FtpClientTest, BadInputGivesAClearErrorAndNeverTheSecret) {
+  StartServer();
+  struct Case {
+    const char* name;
+    bool wrongPassword, deadServer;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"wrong password", true, false, "refused: check the user name and password"},
+      {"dead server", false, true, "Couldn't connect"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpOptions o = ClientOptions();
+    if (c.wrongPassword) o.password = "not-the-secret";
+    if (c.deadServer) o.port = 1;  // nothing listens there
+    FtpClient ftp;
+    ftp.setOptions(o);
+    std::string reported;
+    ftp.onStatus([&](FtpStatus, const std::string& text) { reported += text + "\n"; });
+    std::string error;
+    EXPECT_FALSE(ftp.connect(&error));
+    EXPECT_FALSE(ftp.connected());
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    EXPECT_EQ(error.find(o.password), std::string::npos);
+    EXPECT_EQ(reported.find(o.password), std::string::npos);
+  }
+}
+
+TEST_F(FtpClientTest, AFailedCommandKeepsTheSessionWhereItStood) {
+  StartServer();
+  fs::create_directories(root_ / "trampoline");
+  FtpClient ftp;
+  ftp.setOptions(ClientOptions());
+  std::string error, folder;
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+  ASSERT_TRUE(ftp.changeFolder("trampoline", &error)) << error;
+
+  EXPECT_FALSE(ftp.changeFolder("no-such-folder", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(ftp.putFile((local_ / "missing.html").string(), "missing.html", false, &error));
+  EXPECT_NE(error.find("missing.html"), std::string::npos);
+  EXPECT_FALSE(ftp.deleteFile("never-there.xml", &error));
+
+  EXPECT_TRUE(ftp.connected());
+  ASSERT_TRUE(ftp.printWorkingFolder(folder, &error)) << error;
+  EXPECT_EQ(folder, "/trampoline");
+}
+
+TEST_F(FtpClientTest, AServerThatGoesAwayIsReachedAgainByANewConnect) {
+  StartServer();
+  const fs::path page = local_ / "data.xml";
+  ASSERT_TRUE(textfile::writeAtomic(page, "<x/>\r\n"));
+  FtpClient ftp;
+  ftp.setOptions(ClientOptions());
+  bool sawDisconnect = false;
+  ftp.onStatus([&](FtpStatus s, const std::string&) { sawDisconnect |= s == FtpStatus::Disconnected; });
+  std::string error;
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+
+  server_.stop();
+  EXPECT_FALSE(ftp.putFile(page.string(), "data.xml", false, &error));
+  EXPECT_FALSE(ftp.connected());
+  EXPECT_TRUE(sawDisconnect);
+  EXPECT_FALSE(fs::exists(root_ / "data.xml"));
+
+  StartServer();
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+  ASSERT_TRUE(ftp.putFile(page.string(), "data.xml", false, &error)) << error;
+  EXPECT_EQ(Read(root_ / "data.xml"), "<x/>\r\n");
+}
+
+TEST_F(FtpClientTest, AServerStoppedMidTransferLeavesTheLiveFileAsItWas) {
+  serverOptions_.readLimit = 64 * 1024;
+  StartServer();
+  ASSERT_TRUE(textfile::writeAtomic(root_ / "data.xml", "old\r\n"));
+  const fs::path big = local_ / "data.xml";
+  ASSERT_TRUE(textfile::writeAtomic(big, std::string(1024 * 1024, 'x')));
+  FtpClient ftp;
+  ftp.setOptions(ClientOptions());
+  std::string error;
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+
+  // The server goes away once part of the file has reached it.
+  std::atomic<bool> done{false};
+  std::thread killer([&] {
+    std::error_code ec;
+    while (!done && (fs::file_size(root_ / "data.xml.part", ec) == 0 || ec)) std::this_thread::yield();
+    server_.stop();
+  });
+  EXPECT_FALSE(ftp.putFile(big.string(), "data.xml", false, &error));
+  done = true;
+  killer.join();
+  EXPECT_EQ(Read(root_ / "data.xml"), "old\r\n");
+
+  serverOptions_.readLimit = 0;
+  StartServer();
+  ASSERT_TRUE(ftp.connect(&error)) << error;
+  ASSERT_TRUE(ftp.putFile(big.string(), "data.xml", false, &error)) << error;
+  EXPECT_EQ(fs::file_size(root_ / "data.xml"), 1024u * 1024u);
+}

@@ -1,0 +1,360 @@
+#include "web/upload_channel.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::string FileNamePart(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+UploadChannel::UploadChannel(UploadContext context, UploadSettings settings, QObject* parent)
+    : QObject(parent), c_(std::move(context)), settings_(std::move(settings)) {
+  ftp_.setOptions(settings_.ftpOptions());
+  // Reports come from the worker thread; the channel's state lives on ours.
+  ftp_.onStatus([this](FtpStatus s, const std::string& text) {
+    QMetaObject::invokeMethod(this, [this, s, text] { FTPLinkStatus(s, text); }, Qt::QueuedConnection);
+  });
+  AutoDisconnect.setInterval(110000);
+  AutoDisconnect.setSingleShot(false);
+  connect(&AutoDisconnect, &QTimer::timeout, this, [this] { AutoDisconnectTimer(); });
+}
+
+UploadChannel::~UploadChannel() = default;
+
+void UploadChannel::UseSettings(UploadSettings settings) {
+  settings_ = std::move(settings);
+  ftp_.setOptions(settings_.ftpOptions());
+}
+
+bool UploadChannel::Run(const std::function<bool(FtpClient&, std::string&)>& call, std::string* error) {
+  running_ = true;
+  bool ok = false;
+  std::string reason;
+  QEventLoop loop;
+  std::thread worker([&] {
+    ok = call(ftp_, reason);
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  // The reports the worker queued last are handled before the caller goes on.
+  QCoreApplication::sendPostedEvents(this);
+  running_ = false;
+  if (ok && ftp_.connected()) standFolder_ = ftp_.folder();
+  if (error) *error = reason;
+  return ok;
+}
+
+std::string UploadChannel::SportFolder() const {
+  switch (c_.Mode()) {
+    case SportMode::Synchro: return "synchro";
+    case SportMode::Trampoline: return "trampoline";
+    default: return "diving";
+  }
+}
+
+std::string UploadChannel::SiteRoot() const {
+  return std::string(c_.Mode() == SportMode::Diving ? "/diving/" : "/trampoline/") + "Generic";
+}
+
+std::string UploadChannel::NormalisePath(const std::string& path) const {
+  if (settings_.DomainFolder.empty() || settings_.WebHost != settings_.AlternateHost) return path;
+  std::size_t at = path.find(settings_.DomainFolder);
+  if (at == std::string::npos) return path;
+  std::size_t end = std::min(path.size(), at + settings_.DomainFolder.size() + 1);
+  return path.substr(0, at) + path.substr(end);
+}
+
+std::string UploadChannel::LocalFile(const std::string& name) const { return (c_.WorkingFolder / name).string(); }
+
+void UploadChannel::ChangeFolder(const std::string& name) {
+  std::string error;
+  if (!Run([&](FtpClient& f, std::string& e) { return f.changeFolder(name, &e); }, &error))
+    throw std::runtime_error("Could not change to the folder " + name + " on the web server.\r" + error);
+  c_.Log.AddUploadStatus("changed directory to " + name);
+}
+
+std::string UploadChannel::WorkingFolderOnServer() {
+  std::string folder, error;
+  if (!Run([&](FtpClient& f, std::string& e) { return f.printWorkingFolder(folder, &e); }, &error))
+    throw std::runtime_error("Could not ask the web server for its folder.\r" + error);
+  return NormalisePath(folder);
+}
+
+void UploadChannel::Put(const std::string& localPath, const std::string& remoteName, bool append) {
+  c_.ResultsTimer.stop();
+  std::string error;
+  if (Run([&](FtpClient& f, std::string& e) { return f.putFile(localPath, remoteName, append, &e); }, &error))
+    return;
+  c_.Log.AddUploadStatus("Failed Upload: " + localPath);
+  c_.Log.AddExtended(TimeStamp() + "  " + error);
+  // Without "Transfer complete" nothing else would start the poll and the
+  // web timer again; the next tick tries the live file once more.
+  TransferInProgress = false;
+  c_.UploadIndicator.visible = false;
+  c_.ResultsPending = true;
+  c_.ResultsTimer.start();
+  c_.WebTimer.start();
+}
+
+void UploadChannel::UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
+                               const std::string& remoteFolder) {
+  if (!Connected() || SetupState == 1) return;
+  if (running_) {  // no queue: a call made while a transfer runs is dropped
+    c_.Log.AddExtended(TimeStamp() + "  skipped " + remoteName + ": a transfer is running");
+    return;
+  }
+  const auto putIfThere = [&] {
+    if (std::filesystem::exists(localPath)) Put(localPath, remoteName, append);
+    else c_.Log.AddUploadStatus("Could not find file: " + localPath);
+  };
+  if (!c_.Flash()) {
+    c_.Log.AddUploadStatus("Uploading " + FileNamePart(remoteName));
+    Put(localPath, remoteName, append);
+    c_.ResultsPending = true;
+    c_.WebTimer.start();
+    return;
+  }
+  if (remoteFolder == "x") {
+    putIfThere();
+    c_.Log.AddUploadStatus("Uploading Keep Alive");
+    return;
+  }
+  if (!remoteFolder.empty()) {
+    std::string folder = remoteFolder == "/" ? "live/" + c_.EventCode() : remoteFolder;
+    const std::string root = SiteRoot();
+    std::string here = WorkingFolderOnServer();
+    if (here != root + "/" + folder) {
+      for (int up = 0; up < 3 && here != root; ++up) {
+        std::string error;
+        if (!Run([&](FtpClient& f, std::string& e) { return f.upOneFolder(&e); }, &error))
+          throw std::runtime_error("Could not go up a folder on the web server.\r" + error);
+        if (up < 2) here = WorkingFolderOnServer();
+      }
+      std::size_t slash = folder.find('/');
+      if (slash == std::string::npos) {
+        ChangeFolder(folder);
+      } else {
+        const std::string head = folder.substr(0, slash), tail = folder.substr(slash + 1);
+        ChangeFolder(head);
+        // Only a paused channel makes the event folder: a running event has one.
+        if (c_.Standby.checked) Run([&](FtpClient& f, std::string& e) { return f.makeFolder(tail, &e); });
+        ChangeFolder(tail);
+      }
+    }
+  }
+  c_.Log.AddUploadStatus("Uploading " + FileNamePart(remoteName));
+  putIfThere();
+}
+
+void UploadChannel::WebTimerTimer() {
+  if (running_) return;
+  // A line the server dropped is taken up again while posting is on.
+  if (c_.WebPosting.checked && !Connected() && c_.ResultsPending) {
+    Connect(false);
+    return;
+  }
+  if (c_.ResultsPending && (c_.Standby.checked || c_.Mode() == SportMode::Synchro)) {
+    const std::string blank = LocalFile("blank.gif");
+    if (!std::filesystem::exists(blank)) {
+      c_.Log.AddUploadStatus("Could not find blank.gif. Keep Alive impossible");
+    } else {
+      if (AutoDisconnect.isActive()) return;
+      c_.ResultsTimer.stop();
+      if (c_.VideoTimer) c_.VideoTimer->stop();
+      c_.Ui.PumpMessages();
+      c_.Log.AddExtended(TimeStamp() + " 67  Uploading file blank.gif from WebTimerTimer");
+      UploadFile(blank, "blank.gif", false, "x");
+      c_.ResultsPending = false;
+      c_.Log.AddUploadStatus("Keep Alive");
+    }
+  }
+  if (c_.Standby.checked || !c_.ResultsPending) return;
+  c_.ResultsTimer.stop();
+  if (c_.VideoTimer) c_.VideoTimer->stop();
+  if (!Connected()) {
+    if (c_.WebPosting.checked) Connect(false);
+    c_.ResultsTimer.start();
+    return;
+  }
+  c_.Ui.PumpMessages();
+  if (TransferInProgress) return;
+  c_.Log.AddExtended(TimeStamp() + " 98  About to Try again");
+  const bool flash = c_.Flash();
+  if (flash) {
+    c_.ResultsTimer.start();
+    c_.WebTimer.start();
+  }
+  UploadFile(LocalFile(MainLiveFile), MainLiveFile, false, "");
+  if (flash) UploadFile(LocalFile(CompanionLiveFile), CompanionLiveFile, false, "");
+  c_.ResultsPending = false;
+}
+
+void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
+  const bool starting = text == "Starting FTP transfer";
+  if (starting) {
+    TransferInProgress = true;
+    AutoDisconnect.start();  // (re)starts the 110 s of quiet
+  }
+  c_.UploadIndicator.visible = starting;
+  c_.Log.AddUploadStatus(text);
+  if (text == "Transfer complete") {
+    TransferInProgress = false;
+    ++UploadCount;
+    const std::string count = std::to_string(UploadCount) + " uploads";
+    if (c_.Titles) c_.Titles(count, "T X - " + count);
+    c_.ResultsTimer.start();
+    c_.WebTimer.start();
+  }
+  if (status == FtpStatus::Disconnected) {
+    if (operatorDisconnect_ || giveUp_) {
+      FTPLinkDisconnected();
+    } else {
+      AutoDisconnect.stop();
+      c_.ResultsPending = true;  // the next web-timer tick reconnects
+    }
+  }
+}
+
+bool UploadChannel::Connect(bool byOperator) {
+  std::string error;
+  giveUp_ = false;
+  const std::string back = standFolder_;
+  const bool ok = Run([](FtpClient& f, std::string& e) { return f.connect(&e); }, &error);
+  if (!ok) {
+    if (byOperator) {
+      c_.Message("Could not connect to the web server " + settings_.Host + ".\r" + error);
+    } else if (ftp_.loginRefused()) {
+      // Retrying a refused password every few seconds would only lock the
+      // account: posting stops and the operator is told once.
+      giveUp_ = true;
+      c_.WebTimer.stop();
+      FTPLinkDisconnected();
+      c_.Message("The web server refused the login; web posting is off.\r" + error);
+    } else {
+      c_.Log.AddUploadStatus("Reconnect failed: " + error);
+    }
+    return false;
+  }
+  FTPLinkConnected();
+  if (SetupState == 0) {
+    SetupState = 1;
+    c_.Log.AddUploadStatus("connected to " + settings_.Host);
+    try {
+      ChangeFolder(SportFolder());
+      ChangeFolder("Generic");
+    } catch (const std::exception& e) {
+      // The channel goes back to where it was before the operator's click.
+      SetupState = 2;
+      operatorDisconnect_ = true;
+      Run([](FtpClient& f, std::string&) { f.disconnect(); return true; });
+      operatorDisconnect_ = false;
+      FTPLinkDisconnected();
+      c_.Message(e.what());
+      return false;
+    }
+    c_.CloseButton.enabled = false;
+    UploadMenuEnabled = true;
+    c_.Standby.enabled = true;
+    c_.Standby.checked = true;
+    SetupState = 2;
+    c_.WebTimer.start();
+  } else if (!back.empty() && back != ftp_.folder()) {
+    // A reconnect comes back where the session stood, so the next upload
+    // lands where the last one did.
+    std::string error2;
+    if (Run([&](FtpClient& f, std::string& e) { return f.changeFolder(back, &e); }, &error2))
+      c_.Log.AddUploadStatus("changed directory to " + back);
+    else
+      c_.Log.AddUploadStatus("Reconnect: " + error2);
+  }
+  return true;
+}
+
+void UploadChannel::FTPLinkConnected() {
+  AutoDisconnect.start();
+  if (c_.Mode() != SportMode::Trampoline) c_.Log.visible = true;
+}
+
+void UploadChannel::FTPLinkDisconnected() {
+  AutoDisconnect.stop();
+  c_.CloseButton.enabled = true;
+  c_.WebPosting.checked = false;
+  UploadMenuEnabled = false;
+  c_.Standby.checked = true;
+  c_.Standby.enabled = false;
+}
+
+void UploadChannel::AutoDisconnectTimer() {
+  AutoDisconnect.stop();
+  c_.ResultsPending = true;
+}
+
+void UploadChannel::WebPostingClick() {
+  if (running_) return;
+  if (c_.WebPosting.checked) {
+    if (LoadSettings) UseSettings(LoadSettings());
+    if (settings_.Host.empty()) {
+      c_.WebPosting.checked = false;
+      c_.Message("No web server is set: fill in Host, User and Password in Upload.ini.");
+      return;
+    }
+    SetupState = 0;
+    UploadCount = 0;
+    standFolder_.clear();
+    if (!Connect(true)) {
+      SetupState = 2;
+      c_.WebPosting.checked = false;
+    }
+    return;
+  }
+  c_.WebTimer.stop();
+  if (Connected()) {
+    operatorDisconnect_ = true;
+    Run([](FtpClient& f, std::string&) { f.disconnect(); return true; });
+    operatorDisconnect_ = false;
+  }
+}
+
+void UploadChannel::StandbyClick() {
+  if (c_.Standby.checked) return;
+  if (c_.Flash() && RebuildLiveData) {
+    c_.Log.AddExtended(TimeStamp() + " BuildWebResultsDiving from StandByClick");
+    RebuildLiveData();
+  }
+  if (c_.Mode() == SportMode::Synchro) {
+    if (RebuildSynchroPage) RebuildSynchroPage();
+    return;
+  }
+  c_.Log.AddExtended(TimeStamp() + " 18  Uploading file " + MainLiveFile + " from StandbyClick");
+  UploadFile(LocalFile(MainLiveFile), MainLiveFile, false, "");
+  if (c_.Flash()) {
+    c_.Log.AddExtended(TimeStamp() + " 19  Uploading file " + CompanionLiveFile + " from StandbyClick");
+    UploadFile(LocalFile(CompanionLiveFile), CompanionLiveFile, false, "");
+  }
+}
+
+void UploadChannel::CloseRequested(bool& canClose) {
+  if (!Connected()) return;
+  canClose = false;
+  c_.Message("Disable web results posting before closing");
+}
+
+void UploadChannel::ApplyStartState() {
+  if (!c_.WebPosting.checked) return;
+  const bool wantRunning = !c_.Standby.checked;
+  WebPostingClick();
+  if (Connected() && wantRunning) {
+    c_.Standby.checked = false;
+    StandbyClick();
+  }
+}

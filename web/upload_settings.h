@@ -1,0 +1,34 @@
+#pragma once
+// The upload channel's own settings, kept out of Resolution.ini in
+// "Upload.ini" beside it because they hold the FTP password: the file is
+// readable by its owner only.
+#include <filesystem>
+#include <string>
+
+#include "platform/ftp_client.h"
+
+struct UploadSettings {
+  std::string Host;
+  int Port = 21;
+  std::string User;
+  std::string Password;
+  std::string WebHost;        // the public name of the results site
+  std::string AlternateHost;  // with DomainFolder: the path normalisation of the working folder
+  std::string DomainFolder;
+  bool FTPS = false;
+  bool Passive = true;
+  // "sha256//<base64>" of the server's public key: a self-signed venue server.
+  std::string TrustedFingerprint;
+
+  FtpOptions ftpOptions() const;
+};
+
+inline constexpr const char* kUploadSettingsFile = "Upload.ini";
+
+// Reads Upload.ini in `folder`. A missing file is created with every key at
+// its default, so the operator has one to fill in. A file others can read
+// is narrowed to its owner.
+UploadSettings LoadUploadSettings(const std::filesystem::path& folder, std::string* error = nullptr);
+// Writes every key; false with the reason (the old file kept) on failure.
+bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSettings& settings,
+                        std::string* error = nullptr);
