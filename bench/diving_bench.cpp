@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/tavolux.h"
+#include "bench/bench_app.h"
 #include "core/text_ops.h"
 
 namespace fs = std::filesystem;
@@ -44,19 +44,8 @@ std::vector<std::string> TwoHundredDivers() {
 }
 
 void BM_DivingPass(benchmark::State& state) {
-  fs::path dir = fs::temp_directory_path() / ("tavolux_diving_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  OperatorUi ui;
-  Tavolux main(dir, ui);
-  main.Form.BuildExcel.checked = true;
-  main.Form.UseCountryMode.checked = false;
-  main.Form.SynchroTabs.index = static_cast<int>(state.range(0));
-  main.StartupDone = true;
-  main.ApplyLayout();
-  // After the layout, which notes that the display file does not exist.
-  main.Form.MainMemo.lines = TwoHundredDivers();
-  for (auto _ : state) main.Diving().DivingParse();
-  fs::remove_all(dir);
+  BenchApp bench("diving_bench", SportMode::Diving, static_cast<int>(state.range(0)), TwoHundredDivers());
+  for (auto _ : state) bench.App().Diving().DivingParse();
 }
 BENCHMARK(BM_DivingPass)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 

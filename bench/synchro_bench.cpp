@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/tavolux.h"
+#include "bench/bench_app.h"
 #include "synchro/synchro_module.h"
 #include "tests/support/synchro_fixture.h"
 
@@ -36,21 +36,9 @@ std::vector<std::string> SixtyTeams() {
 }
 
 void BM_SynchroRefresh(benchmark::State& state) {
-  fs::path dir = fs::temp_directory_path() / ("tavolux_synchro_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  OperatorUi ui;
-  Tavolux app(dir, ui);
-  app.State.ResMode = SportMode::Synchro;
-  app.Form.BuildExcel.checked = true;
-  app.Form.UseCountryMode.checked = false;
-  app.Form.SynchroTabs.index = static_cast<int>(state.range(0));
-  app.StartupDone = true;
-  app.ApplyLayout();
-  // After the layout, which notes that the display file does not exist.
-  app.Form.MainMemo.lines = SixtyTeams();
-  auto& synchro = static_cast<SynchroModule&>(app.Modules.Get(SportMode::Synchro));
+  BenchApp bench("synchro_bench", SportMode::Synchro, static_cast<int>(state.range(0)), SixtyTeams());
+  auto& synchro = static_cast<SynchroModule&>(bench.App().Modules.Get(SportMode::Synchro));
   for (auto _ : state) synchro.SynchroRefresh();
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_SynchroRefresh)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMicrosecond);
 

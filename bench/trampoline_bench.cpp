@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/tavolux.h"
+#include "bench/bench_app.h"
 #include "tests/support/trampoline_fixture.h"
 #include "trampoline/trampoline_module.h"
 
@@ -32,20 +32,9 @@ std::vector<std::string> TwoHundredAthletes() {
 }
 
 void BM_TrampolinePass(benchmark::State& state) {
-  fs::path dir = fs::temp_directory_path() / ("tavolux_trampoline_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  OperatorUi ui;
-  Tavolux app(dir, ui);
-  app.State.ResMode = SportMode::Trampoline;
-  app.Form.UseCountryMode.checked = false;
-  app.Form.SynchroTabs.index = static_cast<int>(state.range(0));
-  app.StartupDone = true;
-  app.ApplyLayout();
-  // After the layout, which notes that the display file does not exist.
-  app.Form.MainMemo.lines = TwoHundredAthletes();
-  auto& tramp = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline));
+  BenchApp bench("trampoline_bench", SportMode::Trampoline, static_cast<int>(state.range(0)), TwoHundredAthletes());
+  auto& tramp = static_cast<TrampolineModule&>(bench.App().Modules.Get(SportMode::Trampoline));
   for (auto _ : state) tramp.TrampolineParse();
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_TrampolinePass)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
