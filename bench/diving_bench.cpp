@@ -1,6 +1,5 @@
 // CPU cost of one full diving pass on a 200-competitor file: parse, every
 // window, the text board page and QVN-Diving.xml.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -50,10 +49,3 @@ void BM_DivingPass(benchmark::State& state) {
 BENCHMARK(BM_DivingPass)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

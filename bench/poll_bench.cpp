@@ -1,6 +1,5 @@
 // CPU cost of one results-poll tick: the idle tick that finds nothing new, and
 // a processing run that loads a 220-line standings file and writes its copy.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -56,10 +55,3 @@ void BM_FormatSwimmerName(benchmark::State& state) {
 BENCHMARK(BM_FormatSwimmerName);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -1,6 +1,5 @@
 // Files that grow with the meet: the shutdown writer over a Resolution.ini
 // whose [Phase] section holds a key per event, and the country table.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -53,10 +52,3 @@ void BM_LoadCountryTable(benchmark::State& state) {
 BENCHMARK(BM_LoadCountryTable)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

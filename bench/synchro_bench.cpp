@@ -1,6 +1,5 @@
 // CPU cost of one synchro refresh on 60 teams of the detailed file: parse,
 // ranking, the board page, the synchro window and QVN-Synchro.xml.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -43,10 +42,3 @@ void BM_SynchroRefresh(benchmark::State& state) {
 BENCHMARK(BM_SynchroRefresh)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

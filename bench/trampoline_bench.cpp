@@ -1,6 +1,5 @@
 // CPU cost of one trampoline pass on 200 athletes with six routines: parse,
 // controller lines, the FIG scoreboard page and the spectator window.
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -39,10 +38,3 @@ void BM_TrampolinePass(benchmark::State& state) {
 BENCHMARK(BM_TrampolinePass)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
