@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QObject>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -58,15 +59,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   Conversation conversation;
-  if (!bus.registerObject(QString::fromStdString(DdeObjectPath(topic)), &conversation,
-                          QDBusConnection::ExportAllSlots)) {
-    std::cerr << "cannot register " << DdeObjectPath(topic) << '\n';
-    return 1;
-  }
-  if (!bus.registerService(QString::fromStdString(DdeBusName(service)))) {
-    std::cerr << "cannot own " << DdeBusName(service) << ": " << bus.lastError().message().toStdString() << '\n';
-    return 1;
-  }
+  // Owning the name before the event loop runs lets a sender reach us while
+  // Qt still holds incoming calls back, and those held calls can then be
+  // delivered after later ones.
+  QTimer::singleShot(0, &app, [&] {
+    if (!bus.registerObject(QString::fromStdString(DdeObjectPath(topic)), &conversation,
+                            QDBusConnection::ExportAllSlots)) {
+      std::cerr << "cannot register " << DdeObjectPath(topic) << '\n';
+      QCoreApplication::exit(1);
+      return;
+    }
+    if (!bus.registerService(QString::fromStdString(DdeBusName(service)))) {
+      std::cerr << "cannot own " << DdeBusName(service) << ": " << bus.lastError().message().toStdString() << '\n';
+      QCoreApplication::exit(1);
+    }
+  });
   return app.exec();
 }
 
