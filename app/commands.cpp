@@ -51,6 +51,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
       {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
+      {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
   };
   return list;
 }

@@ -74,6 +74,17 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
           [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
   connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
+  Sponsors = std::make_unique<TSponsorList>(
+      ui_, [this](const std::string& text) { Message(text); },
+      [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
+        Upload->UploadFile(local, remote, append, folder);
+      });
+}
+
+void Tavolux::SetSponsorsClick() {
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  Sponsors->Load(ini);
+  Sponsors->Close(ini);
 }
 
 Tavolux::~Tavolux() = default;
@@ -320,7 +331,7 @@ void Tavolux::ClockTimerTimer() {
 
 void Tavolux::SynchronizeTimeClick() {
   std::string source = TimeSource;
-  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source)) return;
+  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source, "Set Time")) return;
   TimeSource = source;
   QStringList args = QProcess::splitCommand(QString::fromStdString(cp1252::toUtf8(TimeCommand)));
   if (args.isEmpty()) {

@@ -28,6 +28,7 @@
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
 #include "web/upload_channel.h"
+#include "data/sponsor_list.h"
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -81,6 +82,7 @@ class Tavolux : public QObject {
   ResultsPoll Poll;
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
+  std::unique_ptr<TSponsorList> Sponsors;
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
   std::string AppTitle, WindowCaption = "T X";
 
@@ -122,6 +124,8 @@ class Tavolux : public QObject {
   // A command another copy left in this copy's Resolution.ini.
   void SponsorsTimerTimer();
   void CarryOutRemoteCommand(int command, int hour, int minute);
+  // "Set Sponsors": without windows the list is saved and sent as it stands.
+  void SetSponsorsClick();
   // "Synchronize Time With Another Computer".
   void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.

@@ -29,9 +29,18 @@ class OperatorUi {
   }
   // A text the operator confirms or changes in a small dialog; true on its
   // button. Without windows the text is taken as it is.
-  virtual bool AskText(const std::string& caption, const std::string& label, std::string& text) {
-    (void)caption, (void)label, (void)text;
+  virtual bool AskText(const std::string& caption, const std::string& label, std::string& text,
+                       const std::string& button = "OK") {
+    (void)caption, (void)label, (void)text, (void)button;
     return true;
+  }
+  // A question with Yes and No; true on Yes. Without windows: Yes.
+  virtual bool AskYesNo(const std::string& text) { (void)text; return true; }
+  // A file to open, starting from `path`; true with the choice. Without
+  // windows there is nobody to choose: false.
+  virtual bool ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {
+    (void)caption, (void)filter, (void)path;
+    return false;
   }
   // A question with OK and Cancel; true on OK. Without windows: OK.
   virtual bool Confirm(const std::string& text) { (void)text; return true; }

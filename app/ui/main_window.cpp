@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include "data/ui/competitors_window.h"
+#include "data/ui/sponsor_list_window.h"
+#include "platform/ini_file.h"
 #include "platform/cp1252.h"
 #include "app/tavolux.h"
 #include "app/ui/output_tabs.h"
@@ -227,6 +229,16 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this,
             [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.RemoteControlClick(command); }); });
   }
+  // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
+  QAction* setSponsors = remote->addAction(QStringLiteral("Set Sponsors"));
+  setSponsors->setObjectName(QStringLiteral("SetSponsors1"));
+  setSponsors->setVisible(false);
+  connect(setSponsors, &QAction::triggered, this, [this] {
+    main_.Guarded("SetSponsors1Click", [this] {
+      IniFile ini(main_.WorkingFolder() / "Resolution.ini");
+      RunSponsorListDialog(*main_.Sponsors, ini, this);
+    });
+  });
   remote->addSeparator();
   for (int n = 0; n < 2; ++n) {
     QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));

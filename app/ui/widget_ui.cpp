@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -144,7 +146,8 @@ bool WidgetUi::EditTable(const std::string& caption, std::string& title, std::ve
   return true;
 }
 
-bool WidgetUi::AskText(const std::string& caption, const std::string& label, std::string& text) {
+bool WidgetUi::AskText(const std::string& caption, const std::string& label, std::string& text,
+                       const std::string& button) {
   QDialog dialog(window_);
   dialog.setWindowTitle(U(caption));
   auto* layout = new QVBoxLayout(&dialog);
@@ -153,7 +156,7 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
   edit->setMinimumWidth(320);
   layout->addWidget(edit);
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("Set Time"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(U(button), QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -201,5 +204,20 @@ bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields
     if (auto* box = qobject_cast<QCheckBox*>(editors[i])) fields[i].value = box->isChecked() ? "True" : "False";
     else fields[i].value = B(static_cast<QLineEdit*>(editors[i])->text());
   }
+  return true;
+}
+
+bool WidgetUi::AskYesNo(const std::string& text) {
+  return QMessageBox::question(window_, QStringLiteral("Tavolux"), U(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool WidgetUi::ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {
+  // Paths are file-system bytes, not the texts' code page.
+  const QString start = QString::fromStdString(path);
+  QString chosen = QFileDialog::getOpenFileName(window_, U(caption), start.isEmpty() ? QString() : QFileInfo(start).absolutePath(),
+                                                U(filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
   return true;
 }

@@ -24,7 +24,10 @@ class WidgetUi : public OperatorUi {
   void ShowReadyMessage() override;
   bool Confirm(const std::string& text) override;
   bool EditFields(const std::string& caption, std::vector<Field>& fields) override;
-  bool AskText(const std::string& caption, const std::string& label, std::string& text) override;
+  bool AskText(const std::string& caption, const std::string& label, std::string& text,
+               const std::string& button) override;
+  bool AskYesNo(const std::string& text) override;
+  bool ChooseFile(const std::string& caption, const std::string& filter, std::string& path) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
 
   // The window messages belong to; what waited for it is shown now.
