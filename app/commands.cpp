@@ -52,6 +52,10 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
       {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
       {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
+      {"VideoScoreboardMode1", [](Tavolux& a) { a.ShowVideoMode(false); }},
+      {"VideoScoreboardModeFullScreen1", [](Tavolux& a) { a.ShowVideoMode(true); }},
+      {"HideVideoScreen1", [](Tavolux& a) { a.HideVideoScreenClick(); }},
+      {"VideoScoreboardInterfaceSetup1", [](Tavolux& a) { a.VideoSetupDone(); }},
   };
   return list;
 }

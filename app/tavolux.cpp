@@ -64,8 +64,11 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
-                    }},
+                    },
+                    &VideoTimer},
       UploadSettings{}, this);
+  VideoTimer.setInterval(1000);
+  connect(&VideoTimer, &QTimer::timeout, this, [this] { Guarded("VideoTimerTimer", [this] { VideoTimerTimer(); }); });
   Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
   // The host is known from the start, for the settings writer; a folder
   // without Upload.ini gets one only when posting is switched on.

@@ -124,6 +124,20 @@ class Tavolux : public QObject {
   // A command another copy left in this copy's Resolution.ini.
   void SponsorsTimerTimer();
   void CarryOutRemoteCommand(int command, int hour, int minute);
+  // The video scoreboard: clips announced in update.xml play between dives.
+  QTimer VideoTimer;
+  bool VideoEnabled = true;  // "Enable Video Interface"
+  bool VideoStretch = false;
+  std::string VideoFile;     // the path of update.xml
+  // F9 (normal) and F11 (stretch).
+  void ShowVideoMode(bool stretch);
+  // After the setup dialog closed.
+  void VideoSetupDone();
+  void HideVideoScreenClick();
+  void VideoTimerTimer();
+  void PlayVideoClip(const std::string& line);
+  // The player reached the end of the clip.
+  void VideoClipEnded();
   // "Set Sponsors": without windows the list is saved and sent as it stands.
   void SetSponsorsClick();
   // "Synchronize Time With Another Computer".
@@ -161,6 +175,8 @@ class Tavolux : public QObject {
   void countdownClock(bool running);
   // The promo tab was chosen: the sponsor picture is wanted.
   void sponsorPictureWanted();
+  // A clip for the video window's player; nobody connected means no player.
+  void videoClipWanted(const QString& file, bool stretch);
   // A display file was forced in by a double click.
   void displayFileForced(int slot);
 
@@ -178,6 +194,9 @@ class Tavolux : public QObject {
 
  private:
   std::pair<int, int> lastCursor_{-1, -1};
+  // The modification time of update.xml last seen, and its lines.
+  std::filesystem::file_time_type videoSeen_{};
+  std::vector<std::string> videoLines_;
   // While a received command is carried out nothing is sent on, so two
   // copies that point at each other cannot page each other for ever.
   bool carryingOut_ = false;

@@ -158,6 +158,15 @@ void UploadChannel::UploadFile(const std::string& localPath, const std::string& 
 
 void UploadChannel::WebTimerTimer() {
   if (running_) return;
+  // The clip watch is held while this tick uploads and goes on afterwards;
+  // nothing else would start it again.
+  struct VideoHold {
+    QTimer* timer;
+    bool wasRunning;
+    ~VideoHold() {
+      if (timer && wasRunning && !timer->isActive()) timer->start();
+    }
+  } videoHold{c_.VideoTimer, c_.VideoTimer && c_.VideoTimer->isActive()};
   // A line the server dropped is taken up again while posting is on.
   if (c_.WebPosting.checked && !Connected() && c_.ResultsPending) {
     Connect(false);

@@ -32,6 +32,7 @@
 #include "scoreboard/ui/scoreboard_menu.h"
 #include "app/settings_store.h"
 #include "app/ui/spy_window.h"
+#include "app/ui/video_setup_dialog.h"
 #include "app/sport_modes.h"
 #include "app/startup.h"
 
@@ -253,6 +254,32 @@ void MainWindow::BuildMenus() {
     connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
   }
 
+  QMenu* video = menuBar()->addMenu(QStringLiteral("&Video"));
+  video->setObjectName(QStringLiteral("VideoMenu"));
+  struct VideoItem {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    std::function<void()> run;
+  } videoItems[] = {
+      {"VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", {},
+       [this] {
+         RunVideoSetup(main_, *outputTabs_, this);
+         main_.VideoSetupDone();
+       }},
+      {"VideoScoreboardMode1", "Video Scoreboard Mode", Qt::Key_F9, [this] { main_.ShowVideoMode(false); }},
+      {"VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)", Qt::Key_F11,
+       [this] { main_.ShowVideoMode(true); }},
+      {"HideVideoScreen1", "Hide Video Screen", {}, [this] { main_.HideVideoScreenClick(); }},
+  };
+  for (VideoItem& item : videoItems) {
+    QAction* action = video->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setShortcut(item.key);
+    connect(action, &QAction::triggered, this, [this, name = item.name, run = item.run] { main_.Guarded(name, run); });
+  }
+  videoMenu_ = video;
+
   // The builders of this menu need the link; its settings are edited before there is one.
   QMenu* upload = menuBar()->addMenu(QStringLiteral("&Upload"));
   upload->setObjectName(QStringLiteral("Upload1"));
@@ -453,6 +480,7 @@ void MainWindow::Refresh() {
   nationMode_->setChecked(main_.Form.UseCountryMode.checked);
   flash_->setChecked(main_.Form.UseFlash.checked);
   masters_->setChecked(main_.Form.MastersMode.checked);
+  videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
   synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
   synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);

@@ -13,6 +13,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabBar;
 class OutputTabsWidget;
@@ -72,6 +73,7 @@ class MainWindow : public QMainWindow {
   QAction* flash_;
   QAction* masters_;
   QAction* synAuto_;
+  QMenu* videoMenu_;
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

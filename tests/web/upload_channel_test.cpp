@@ -72,7 +72,8 @@ class UploadChannelTest : public WorkingFolderTest {
                       Title = title;
                       Caption = caption;
                       PollRanDuringTransfer |= ResultsTimer.isActive();
-                    }};
+                    },
+                    &VideoTimer};
     channel_ = std::make_unique<UploadChannel>(c, s);
     return *channel_;
   }
@@ -95,7 +96,7 @@ class UploadChannelTest : public WorkingFolderTest {
   FtpServerProcess server_;
   TSpyForm Log;
   ScriptedUi Ui;
-  QTimer ResultsTimer, WebTimer;
+  QTimer ResultsTimer, WebTimer, VideoTimer;
   bool ResultsPending = false;
   CheckBox WebPosting{"Enable Web Results Posting"}, Standby{"Pause Web Posting (no event running)"};
   Button CloseButton;
@@ -258,8 +259,10 @@ TEST_F(UploadChannelTest, PausedChannelKeepsTheLineAliveWithBlankGif) {
   Local("blank.gif", "GIF89a");
   ResultsPending = true;
   ch.AutoDisconnect.stop();
+  VideoTimer.start(1000);  // the clip watch is running
   ch.WebTimerTimer();
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "blank.gif"), "GIF89a");
+  EXPECT_TRUE(VideoTimer.isActive());  // held during the upload only
   EXPECT_TRUE(Logged("Keep Alive"));
   EXPECT_FALSE(ResultsPending);
 }
