@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// The event choice dialogs' forms (web/event_dialogs.h); only passed through here.
+struct TEditForm;
+struct TEditorForm;
+
 class OperatorUi {
  public:
   virtual ~OperatorUi() = default;
@@ -33,6 +37,11 @@ class OperatorUi {
     (void)caption, (void)label, (void)text;
     return true;
   }
+  // The event title dialog on the page its caller chose, and the event
+  // editor dialog; true on OK. Without windows OK answers at once and the
+  // choices stay as they are.
+  virtual bool ShowEventTitle(TEditForm& form) { (void)form; return true; }
+  virtual bool ShowEventEditor(TEditorForm& form) { (void)form; return true; }
   // The mouse position on the screen, and hiding the pointer over the displays.
   virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
   virtual void SetCursorHidden(bool hidden) { (void)hidden; }

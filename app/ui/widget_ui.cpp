@@ -15,6 +15,7 @@
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
+#include "web/ui/event_dialog_windows.h"
 
 WidgetUi::~WidgetUi() {
   if (cursorHidden_) QApplication::restoreOverrideCursor();
@@ -160,3 +161,7 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
   text = B(edit->text());
   return true;
 }
+
+bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
+
+bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
