@@ -32,6 +32,7 @@ QRadioButton* Checked(QWidget* parent, const char* group) {
 
 // Saved when TAVOLUX_SCREENSHOTS names a folder, to look at.
 void Shot(QWidget& w, const char* name) {
+  QApplication::processEvents();
   if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) w.grab().save(QString(out) + "/" + name + ".png");
 }
 

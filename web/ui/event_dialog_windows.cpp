@@ -146,6 +146,8 @@ EventTitleDialog::EventTitleDialog(const TEditForm& form, QWidget* parent) : QDi
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 8);
+  // Larger fonts than the design's grow the dialog instead of clipping items.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(pages_);
   layout->addWidget(OkCancel(this));
 
@@ -175,6 +177,7 @@ EventTitleDialog::EventTitleDialog(const TEditForm& form, QWidget* parent) : QDi
   });
 
   Refresh();
+  layout->activate();
   resize(QSize(form_.bounds.width, form_.bounds.height).expandedTo(sizeHint()));
   CentreOnParent(this);
 }
@@ -190,7 +193,10 @@ void EventTitleDialog::Refresh() {
   ShowDropDown(fileType_, form_.SynchroFileType);
   synchroEvent_->Show(form_.SynchroEvent);
   synchroStatus_->Show(form_.SynchroStatus);
+  // The name starts with the age group: show its beginning, the whole in the tip.
   webName_->setText(U(form_.WebName.text));
+  webName_->setCursorPosition(0);
+  webName_->setToolTip(webName_->text());
 }
 
 EventEditorDialog::EventEditorDialog(const TEditorForm& form, QWidget* parent) : QDialog(parent), form_(form) {
@@ -218,6 +224,7 @@ EventEditorDialog::EventEditorDialog(const TEditorForm& form, QWidget* parent) :
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 8);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(page);
   layout->addWidget(OkCancel(this));
 
@@ -230,6 +237,7 @@ EventEditorDialog::EventEditorDialog(const TEditorForm& form, QWidget* parent) :
   });
 
   Refresh();
+  layout->activate();
   resize(QSize(form_.bounds.width, form_.bounds.height).expandedTo(sizeHint()));
   CentreOnParent(this);
 }
