@@ -50,6 +50,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"BuildStandings", [](Tavolux& a) { a.Synchro().SynchroStandingsClick(); }},
       {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
+      {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
   };
   return list;
 }

@@ -42,6 +42,21 @@ class OperatorUi {
   // choices stay as they are.
   virtual bool ShowEventTitle(TEditForm& form) { (void)form; return true; }
   virtual bool ShowEventEditor(TEditorForm& form) { (void)form; return true; }
+  // A question with OK and Cancel; true on OK. Without windows: OK.
+  virtual bool Confirm(const std::string& text) { (void)text; return true; }
+  // One line of a settings form.
+  struct Field {
+    enum Kind { Text, Secret, Number, Check };
+    std::string label;
+    Kind kind = Text;
+    std::string value;  // "True"/"False" for a check box
+  };
+  // A form the operator fills in; true on OK. Without windows the values
+  // stay as they are and OK answers.
+  virtual bool EditFields(const std::string& caption, std::vector<Field>& fields) {
+    (void)caption, (void)fields;
+    return true;
+  }
   // The mouse position on the screen, and hiding the pointer over the displays.
   virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
   virtual void SetCursorHidden(bool hidden) { (void)hidden; }

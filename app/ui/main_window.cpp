@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -43,6 +46,8 @@ QString Caption(const std::string& bytes) {
 
 MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), main_(main) {
   setWindowTitle(QStringLiteral("Tavolux"));
+  // A file dropped here goes to the live site.
+  setAcceptDrops(true);
   auto* central = new QWidget;
   auto* form = form_ = new QFormLayout;
   for (int slot = 1; slot <= 3; ++slot) {
@@ -235,6 +240,14 @@ void MainWindow::BuildMenus() {
     QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
     connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
   }
+
+  // The builders of this menu need the link; its settings are edited before there is one.
+  QMenu* upload = menuBar()->addMenu(QStringLiteral("&Upload"));
+  upload->setObjectName(QStringLiteral("Upload1"));
+  QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
+  uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
+  connect(uploadSettings, &QAction::triggered, this,
+          [this] { main_.Guarded("UploadSettings1Click", [this] { main_.Upload->EditSettings(); }); });
 
   AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
@@ -485,4 +498,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         main_.Guarded("DisplayFileDblClick", [this, slot] { main_.DisplayFileDblClick(slot); });
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    // File names on this system are UTF-8 bytes, not the texts' code page.
+    paths.push_back((url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
+  event->acceptProposedAction();
+  main_.Guarded("FormDragDrop", [&] { main_.Upload->FilesDropped(paths); });
 }

@@ -1,11 +1,13 @@
 #include "app/ui/widget_ui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -165,3 +167,44 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
 bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
 
 bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
+
+bool WidgetUi::Confirm(const std::string& text) {
+  QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return QMessageBox::question(window_, QStringLiteral("Tavolux"), shown, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields) {
+  QDialog dialog(window_);
+  dialog.setWindowTitle(U(caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  std::vector<QWidget*> editors;
+  for (const Field& f : fields) {
+    QWidget* editor;
+    if (f.kind == Field::Check) {
+      auto* box = new QCheckBox;
+      box->setChecked(f.value == "True");
+      editor = box;
+    } else {
+      auto* edit = new QLineEdit(U(f.value));
+      edit->setMinimumWidth(320);
+      if (f.kind == Field::Secret) edit->setEchoMode(QLineEdit::Password);
+      if (f.kind == Field::Number) edit->setValidator(new QIntValidator(0, 99999, edit));
+      editor = edit;
+    }
+    form->addRow(U(f.label), editor);
+    editors.push_back(editor);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (auto* box = qobject_cast<QCheckBox*>(editors[i])) fields[i].value = box->isChecked() ? "True" : "False";
+    else fields[i].value = B(static_cast<QLineEdit*>(editors[i])->text());
+  }
+  return true;
+}

@@ -22,6 +22,8 @@ class WidgetUi : public OperatorUi {
   std::pair<int, int> CursorPos() override;
   void SetCursorHidden(bool hidden) override;
   void ShowReadyMessage() override;
+  bool Confirm(const std::string& text) override;
+  bool EditFields(const std::string& caption, std::vector<Field>& fields) override;
   bool AskText(const std::string& caption, const std::string& label, std::string& text) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
   bool ShowEventTitle(TEditForm& form) override;
