@@ -60,7 +60,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       UploadContext{SpyForm, ui_, Poll.ResultsTimer, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
                     Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
-                    [] { return std::string(); }, [this](const std::string& text) { Message(text); },
+                    [this] { return CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
@@ -122,6 +122,20 @@ void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
     }
   }
   emit changed();
+}
+
+bool Tavolux::ChooseEventTitle(TEditForm::Page page, const std::string& caption) {
+  EditForm.ActivePage = page;
+  EditForm.caption = caption;
+  EditForm.FormShow(State.ResMode, Form.MastersMode.checked);
+  return ui_.ShowEventTitle(EditForm);
+}
+
+bool Tavolux::ChooseEvent() { return ui_.ShowEventEditor(EditorForm); }
+
+// Read where the event selection keeps it, so every part sees one value.
+std::string Tavolux::CurrentEvent() const {
+  return IniFile(workingFolder_ / "Resolution.ini").readString("Phase", "Current", "");
 }
 
 void Tavolux::Message(const std::string& text) {

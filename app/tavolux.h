@@ -27,6 +27,7 @@
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
+#include "web/event_dialogs.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
 
@@ -52,6 +53,9 @@ class Tavolux : public QObject {
   TSpyForm SpyForm;
   TCompetitors Competitors;
   CountryTable Countries;
+  // The event choice dialogs; their choices last for the run.
+  TEditForm EditForm;
+  TEditorForm EditorForm;
 
   int SponsorMode = 1;
   // The promo picture of the sponsor window.
@@ -145,6 +149,15 @@ class Tavolux : public QObject {
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();
+
+  // The event title dialog on one page, under the caller's caption; true on OK.
+  bool ChooseEventTitle(TEditForm::Page page, const std::string& caption = "Select an Event");
+  // The event editor dialog; true on OK.
+  bool ChooseEvent();
+  // The current event as Resolution.ini holds it ([Phase] Current), and the
+  // code of its live folder.
+  std::string CurrentEvent() const;
+  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// The event choice dialogs' forms (web/event_dialogs.h); only passed through here.
+struct TEditForm;
+struct TEditorForm;
+
 class OperatorUi {
  public:
   virtual ~OperatorUi() = default;
@@ -42,6 +46,11 @@ class OperatorUi {
     (void)caption, (void)filter, (void)path;
     return false;
   }
+  // The event title dialog on the page its caller chose, and the event
+  // editor dialog; true on OK. Without windows OK answers at once and the
+  // choices stay as they are.
+  virtual bool ShowEventTitle(TEditForm& form) { (void)form; return true; }
+  virtual bool ShowEventEditor(TEditorForm& form) { (void)form; return true; }
   // A question with OK and Cancel; true on OK. Without windows: OK.
   virtual bool Confirm(const std::string& text) { (void)text; return true; }
   // One line of a settings form.

@@ -19,6 +19,7 @@
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
+#include "web/ui/event_dialog_windows.h"
 
 WidgetUi::~WidgetUi() {
   if (cursorHidden_) QApplication::restoreOverrideCursor();
@@ -165,6 +166,10 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
   text = B(edit->text());
   return true;
 }
+
+bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
+
+bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
 
 bool WidgetUi::Confirm(const std::string& text) {
   QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -29,6 +29,8 @@ class WidgetUi : public OperatorUi {
   bool AskYesNo(const std::string& text) override;
   bool ChooseFile(const std::string& caption, const std::string& filter, std::string& path) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
+  bool ShowEventTitle(TEditForm& form) override;
+  bool ShowEventEditor(TEditorForm& form) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);
