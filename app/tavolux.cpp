@@ -77,11 +77,30 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
           [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
   connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
+  SynchroTv = std::make_unique<SynchroTvPage>(
+      workingFolder_,
+      SynchroTvPage::Hooks{[this](const std::string& line) { SpyForm.AddExtended(line); },
+                           [this] { return Form.Standby.checked; },
+                           [this](const std::string& local, const std::string& remote) {
+                             Upload->UploadFile(local, remote, false, "");
+                           }});
+  Synchro().Refreshed = [this] { BuildSynchroTvPage(); };
+  Upload->RebuildSynchroPage = [this] {
+    SynchroTv->Resume();
+    BuildSynchroTvPage();
+  };
   Sponsors = std::make_unique<TSponsorList>(
       ui_, [this](const std::string& text) { Message(text); },
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
       });
+}
+
+void Tavolux::BuildSynchroTvPage() {
+  const UploadSettings& web = Upload->Settings();
+  SynchroTvInputs in{SynchroForm.ResGrid, Synchro().Event(), Countries, Form.UseCountryMode.checked,
+                     Form.ShowChamp.checked, web.StyleHost, web.FontHost};
+  SynchroTv->BuildSynchroTvPage(in, Synchro().Parsed());
 }
 
 void Tavolux::SetSponsorsClick() {

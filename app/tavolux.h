@@ -30,6 +30,7 @@
 #include "web/event_dialogs.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
+#include "synchro/synchro_tv_page.h"
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -87,6 +88,9 @@ class Tavolux : public QObject {
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
   std::unique_ptr<TSponsorList> Sponsors;
+  std::unique_ptr<SynchroTvPage> SynchroTv;
+  // The synchro web page from the spectator grid as it stands.
+  void BuildSynchroTvPage();
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
   std::string AppTitle, WindowCaption = "T X";
 

@@ -86,6 +86,8 @@ void SynchroModule::SynchroRefresh() {
     textfile::writeLines(ctx_.workingFolder / "QVN-Synchro.xml",
                          board_.TvLines(event_, o, c.MainMemo.lines, stamp.toStdString()));
   }
+  parsed_ = true;
+  if (Refreshed) Refreshed();
 }
 
 void SynchroModule::PageChanged() {

@@ -41,6 +41,10 @@ class SynchroModule : public SportModule {
   void SynchroRefresh();
 
   const SynchroEvent& Event() const { return event_; }
+  // A refresh has run since start-up.
+  bool Parsed() const { return parsed_; }
+  // Called at the end of each refresh (the web page follows it).
+  std::function<void()> Refreshed;
 
  private:
   SynchroBoardOptions Options() const;
@@ -49,4 +53,5 @@ class SynchroModule : public SportModule {
   SynchroEvent event_;
   SynchroBoard board_;
   RoutineClock clock_;
+  bool parsed_ = false;
 };

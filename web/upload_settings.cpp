@@ -69,6 +69,8 @@ UploadSettings LoadUploadSettings(const std::filesystem::path& folder, std::stri
   s.FTPS = parseBool(ini.readString(kSection, "FTPS", ""), false);
   s.Passive = parseBool(ini.readString(kSection, "Passive", ""), true);
   s.TrustedFingerprint = ini.readString(kSection, "TrustedFingerprint", "");
+  s.StyleHost = ini.readString(kSection, "StyleHost", "");
+  s.FontHost = ini.readString(kSection, "FontHost", "");
   return s;
 }
 
@@ -85,13 +87,16 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
          ini.writeString(kSection, "DomainFolder", s.DomainFolder, error) &&
          ini.writeString(kSection, "FTPS", yes(s.FTPS), error) &&
          ini.writeString(kSection, "Passive", yes(s.Passive), error) &&
-         ini.writeString(kSection, "TrustedFingerprint", s.TrustedFingerprint, error);
+         ini.writeString(kSection, "TrustedFingerprint", s.TrustedFingerprint, error) &&
+         ini.writeString(kSection, "StyleHost", s.StyleHost, error) &&
+         ini.writeString(kSection, "FontHost", s.FontHost, error);
 }
 
 namespace {
 const char* const kFieldLabels[] = {"FTP host",       "Port",          "User name",          "Password",
                                     "Web host",       "Alternate host", "Domain folder",     "FTPS (explicit TLS)",
-                                    "Passive mode",   "Trusted key (sha256//...)"};
+                                    "Passive mode",   "Trusted key (sha256//...)", "Style sheet host",
+                                    "Web font host"};
 }  // namespace
 
 std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
@@ -99,9 +104,9 @@ std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
   const auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
   const std::string values[] = {s.Host,          std::to_string(s.Port), s.User, s.Password, s.WebHost,
                                 s.AlternateHost, s.DomainFolder,         yes(s.FTPS), yes(s.Passive),
-                                s.TrustedFingerprint};
+                                s.TrustedFingerprint, s.StyleHost, s.FontHost};
   const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text,
-                           F::Text, F::Text,   F::Check, F::Check, F::Text};
+                           F::Text, F::Text,   F::Check, F::Check, F::Text, F::Text, F::Text};
   std::vector<F> fields;
   for (std::size_t i = 0; i < std::size(values); ++i) fields.push_back({kFieldLabels[i], kinds[i], values[i]});
   return fields;
@@ -138,6 +143,8 @@ bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, Uplo
   s.FTPS = parseBool(fields[7].value, s.FTPS);
   s.Passive = parseBool(fields[8].value, s.Passive);
   s.TrustedFingerprint = trimmed(9);
+  s.StyleHost = trimmed(10);
+  s.FontHost = trimmed(11);
   settings = std::move(s);
   return true;
 }

@@ -22,6 +22,8 @@ struct UploadSettings {
   bool Passive = true;
   // "sha256//<base64>" of the server's public key: a self-signed venue server.
   std::string TrustedFingerprint;
+  // Where the pages' style sheet and web font are served from ("https://host/").
+  std::string StyleHost, FontHost;
 
   FtpOptions ftpOptions() const;
 };
