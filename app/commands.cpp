@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/live_overlay.h"
 #include "app/settings_store.h"
 #include "app/sport_modes.h"
 #include "app/tavolux.h"
@@ -50,6 +51,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"BuildStandings", [](Tavolux& a) { a.Synchro().SynchroStandingsClick(); }},
       {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
+      {"CopyOverlayAddress", [](Tavolux& a) { a.Ui().CopyText(OverlayAddress(a)); }},
   };
   return list;
 }

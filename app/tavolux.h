@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/live_overlay.h"
 #include "app/main_form.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
@@ -28,6 +29,8 @@
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
 #include "web/upload_channel.h"
+
+class OverlayServer;
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -81,6 +84,9 @@ class Tavolux : public QObject {
   ResultsPoll Poll;
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
+  OverlaySettings OverlayConfig;
+  // The live overlay, while it runs.
+  std::unique_ptr<OverlayServer> Overlay;
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
   std::string AppTitle, WindowCaption = "T X";
 

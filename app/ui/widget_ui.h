@@ -21,6 +21,7 @@ class WidgetUi : public OperatorUi {
   bool CanShowPicture(const std::string& file) override;
   std::pair<int, int> CursorPos() override;
   void SetCursorHidden(bool hidden) override;
+  bool CopyText(const std::string& text) override;
   void ShowReadyMessage() override;
   bool AskText(const std::string& caption, const std::string& label, std::string& text) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
