@@ -59,9 +59,10 @@ class Viewers : public QObject {
     for (int i = 0; i < kViewers; ++i) {
       auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
       connect(ws, &QWebSocket::connected, this, [this] { ++open; });
+      // The sequence is found by text, not by parsing, so the viewers' own
+      // work stays small beside the server's.
       connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString& m) {
-        long long seq = QJsonDocument::fromJson(m.toUtf8()).object()["sequence"].toInteger();
-        if (seq >= wanted.load()) ++holding;
+        if (m.contains(QStringLiteral("\"sequence\":%1,").arg(wanted.load()))) ++holding;
       });
       ws->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
     }
@@ -107,19 +108,22 @@ void ServerSide(int changes) {
   LiveState state;
   state.sport = "diving";
   for (int k = 1; k <= 40; ++k) state.standings.push_back({std::to_string(k), "Diver NUMBER" + std::to_string(k), "CLUB", "300.00"});
-  std::vector<double> ms;
+  std::vector<double> ms, publish;
   for (int i = 0; i < changes; ++i) {
     viewers->holding = 0;
     viewers->wanted = static_cast<long long>(server.Sequence() + 1);
     Clock::time_point t = Clock::now();
     server.Publish(state);
+    publish.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
     SpinUntil([&] { return viewers->holding.load() == kViewers; }, 5000);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
     SpinUntil([] { return false; }, 20);
   }
-  Figures f = Summary(ms);
-  std::printf("server side, %d viewers, %d states: median %.2f ms  p99 %.2f ms  max %.2f ms\n", kViewers, changes,
-              f.median, f.p99, f.max);
+  Figures f = Summary(ms), p = Summary(publish);
+  std::printf("server side, %d viewers, %d states of %lld bytes: last viewer holding it: median %.2f ms  p99 %.2f ms"
+              "  max %.2f ms; GUI thread inside Publish: median %.2f ms  p99 %.2f ms\n",
+              kViewers, changes, static_cast<long long>(server.Document().size()), f.median, f.p99, f.max, p.median,
+              p.p99);
   StopViewers(thread, std::move(viewers));
 }
 
