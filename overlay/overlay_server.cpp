@@ -132,6 +132,8 @@ void OverlayServer::Accept() {
       // Not counted and not read: a short refusal, then the line is closed.
       s->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       s->disconnectFromHost();
+      // One that never takes even this answer is cut off soon.
+      QTimer::singleShot(1000, s, &QTcpSocket::abort);
       continue;
     }
     Request r;

@@ -48,9 +48,19 @@ const Live = (() => {
     };
   }
 
+  // The state as it is now by one request, so the page draws at once, then
+  // every newer state over the WebSocket.
+  async function start() {
+    try {
+      const r = await fetch("/live.json", { cache: "no-store" });
+      if (r.ok) deliver(await r.text());
+    } catch (e) { /* the WebSocket or the polling brings it */ }
+    connect();
+  }
+
   function on(handler) {
     handlers.push(handler);
-    if (handlers.length === 1) connect();
+    if (handlers.length === 1) start();
   }
 
   function text(id, value) {

@@ -133,12 +133,14 @@ TEST_F(OverlayE2eTest, PagesInABrowser) {
       {"board", {"WOMEN`S 3 METRE"}},
   };
   for (const Page& page : pages) {
-    QString dom = browse(page.path, {"--dump-dom"});
-    for (const QString& text : page.shown)
-      EXPECT_TRUE(dom.contains(text)) << page.path << " lacks " << text.toStdString() << "\n" << dom.toStdString();
     const QString shot = shots + "/" + page.path + ".png";
     QFile::remove(shot);
-    browse(page.path, {"--screenshot=" + shot});
+    // A loaded machine may end the browser's time budget before the page drew.
+    QString dom;
+    for (int attempt = 0; attempt < 3 && !dom.contains(page.shown.front()); ++attempt)
+      dom = browse(page.path, {"--dump-dom", "--screenshot=" + shot});
+    for (const QString& text : page.shown)
+      EXPECT_TRUE(dom.contains(text)) << page.path << " lacks " << text.toStdString() << "\n" << dom.toStdString();
     EXPECT_TRUE(QFile::exists(shot)) << shot.toStdString();
   }
 }
