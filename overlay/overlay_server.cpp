@@ -129,11 +129,17 @@ void OverlayServer::Accept() {
   while (QTcpSocket* s = tcp_.nextPendingConnection()) {
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     if (requests_.size() >= limits_.maxRequests) {
-      // Not counted and not read: a short refusal, then the line is closed.
-      s->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-      s->disconnectFromHost();
-      // One that never takes even this answer is cut off soon.
-      QTimer::singleShot(1000, s, &QTcpSocket::abort);
+      // Not counted: the request is taken and thrown away (closing on unread
+      // bytes would reset the line and lose the answer), then a short refusal.
+      connect(s, &QTcpSocket::readyRead, s, [s] {
+        s->readAll();
+        if (s->property("refused").toBool()) return;
+        s->setProperty("refused", true);
+        s->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->disconnectFromHost();
+      });
+      // One that sends nothing, or never takes the answer, is cut off soon.
+      QTimer::singleShot(2000, s, &QTcpSocket::abort);
       continue;
     }
     Request r;

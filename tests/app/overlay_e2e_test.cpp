@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
@@ -143,4 +146,38 @@ TEST_F(OverlayE2eTest, PagesInABrowser) {
       EXPECT_TRUE(dom.contains(text)) << page.path << " lacks " << text.toStdString() << "\n" << dom.toStdString();
     EXPECT_TRUE(QFile::exists(shot)) << shot.toStdString();
   }
+}
+
+// [Overlay] in Resolution.ini turns the server on; an address it cannot use
+// is reported, results still flow, and the operator's settings are kept.
+TEST(OverlaySettings, StartFromTheSettingsFileOrSayWhyNot) {
+  const fs::path dir = fs::temp_directory_path() / ("tavolux_overlay_settings_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(textfile::writeAtomic(dir / "Standing.txt", textfile::joinLines(Fixture("  72.00").lines)));
+  auto run = [&](const std::string& listen, quint16 port, const std::function<void()>& whileRunning) {
+    const std::string ini = "[Overlay]\r\nEnabled=True\r\nListen=" + listen + "\r\nPort=" + std::to_string(port) + "\r\n";
+    EXPECT_TRUE(textfile::writeAtomic(dir / "Resolution.ini", ini));
+    QProcess p;
+    p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", {"--headless", "--working-dir", QString::fromStdString(dir.string())});
+    EXPECT_TRUE(p.waitForStarted());
+    QByteArray err;
+    EXPECT_TRUE(SpinUntil([&] {
+      err += p.readAllStandardError();
+      return err.contains("processed:");
+    }, 30000)) << err.toStdString();
+    whileRunning();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(10000));
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    const std::string saved = textfile::readBytes(dir / "Resolution.ini").value_or("");
+    EXPECT_NE(saved.find(ini), std::string::npos) << saved;
+    return err;
+  };
+  const quint16 port = FreePort();
+  run("127.0.0.1", port, [&] { EXPECT_EQ(StatusOf(Get(port, "/scoreboard")), 200); });
+  QByteArray err = run("venue-hall", port, [] {});
+  EXPECT_TRUE(err.contains("The live overlay cannot start: \"venue-hall\" is not an IP address")) << err.toStdString();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }

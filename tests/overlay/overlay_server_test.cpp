@@ -167,3 +167,17 @@ TEST_F(OverlayServerTest, ASlowViewerIsDroppedAndTheOthersKeepUp) {
   EXPECT_TRUE(SpinUntil([&] { return !fast.isEmpty() && Title(fast.back()) == "last"; }));
   ::close(fd);
 }
+
+TEST_F(OverlayServerTest, OpenRequestsAreCapped) {
+  OverlayLimits limits;
+  limits.maxRequests = 1;
+  Start(limits);
+  QTcpSocket idle;
+  idle.connectToHost(QStringLiteral("127.0.0.1"), port_);
+  ASSERT_TRUE(SpinUntil([&] { return idle.state() == QAbstractSocket::ConnectedState; }));
+  SpinUntil([] { return false; }, 100);
+  QByteArray refused = Get(port_, "/live.json");
+  EXPECT_EQ(StatusOf(refused), 503) << refused.toStdString();
+  idle.abort();
+  EXPECT_TRUE(SpinUntil([&] { return StatusOf(Get(port_, "/live.json")) == 200; }));
+}
