@@ -18,6 +18,7 @@ function draw() {
     if (r.name === current) tr.className = "current";
     body.appendChild(tr);
   };
+  // One row drawn first tells how tall a row is on this screen.
   if (rows.length) add(rows[0]);
   const size = perPage();
   const pages = Math.max(1, Math.ceil(rows.length / size));
