@@ -51,6 +51,12 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"BuildStandings", [](Tavolux& a) { a.Synchro().SynchroStandingsClick(); }},
       {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
+      {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
+      {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
+      {"VideoScoreboardMode1", [](Tavolux& a) { a.ShowVideoMode(false); }},
+      {"VideoScoreboardModeFullScreen1", [](Tavolux& a) { a.ShowVideoMode(true); }},
+      {"HideVideoScreen1", [](Tavolux& a) { a.HideVideoScreenClick(); }},
+      {"VideoScoreboardInterfaceSetup1", [](Tavolux& a) { a.VideoSetupDone(); }},
       {"CopyOverlayAddress", [](Tavolux& a) { a.Ui().CopyText(OverlayAddress(a)); }},
   };
   return list;

@@ -68,10 +68,11 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   return {};
 }
 
-std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui) {
+std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui, const std::function<void(Tavolux&)>& wire) {
   QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
   auto app = std::make_unique<Tavolux>(std::filesystem::current_path(), ui);
   QObject::connect(app.get(), &Tavolux::bindDeviceLibrary, app.get(), [&app = *app](bool& bound) { bound = app.Timer.Bind(); });
+  if (wire) wire(*app);
   std::string error = PrepareApp(*app, cl);
   if (error.empty()) return app;
   std::cerr << error << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 // Runs Tavolux with its windows or without them.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,9 @@ class Tavolux;
 std::string PrepareApp(Tavolux& app, const CommandLine& cl);
 // The program in the current folder, started up; nothing (the reason on
 // stderr) when the command line asks for what cannot be.
-std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui);
+// `wire` connects the parts of a windowed run before start-up runs.
+std::unique_ptr<Tavolux> CreateApp(const CommandLine& cl, OperatorUi& ui,
+                                   const std::function<void(Tavolux&)>& wire = {});
 // The clicks of the command line, in order; false (the reason on stderr) at
 // the first that cannot be done.
 bool RunClicks(Tavolux& app, const CommandLine& cl);

@@ -73,6 +73,9 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TCountDownForm", FormJson(m.CountDownForm, m.CountDownForm.visible));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
+  // Modal dialogs: never open when a dump is taken, their choices still count.
+  root.insert("TEditForm", FormJson(m.EditForm, false));
+  root.insert("TEditorForm", FormJson(m.EditorForm, false));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

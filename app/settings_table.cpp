@@ -173,7 +173,8 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Text(S, "DisplayFile2", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile2.text; }));
   t.push_back(Text(S, "DisplayFile3", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile3.text; }));
   t.push_back(Kept(S, "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
-  SettingKey video = Kept(S, "VideoFile", "");
+  SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.VideoFile; });
+  video.kind = KeyKind::Path;
   video.dynamicDefault = [](const Tavolux& a) {
     return std::string(a.State.VideoScreenAvailable ? "C:\\Program Files\\QVN RKT\\Update.xml" : "");
   };

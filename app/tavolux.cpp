@@ -61,12 +61,15 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       UploadContext{SpyForm, ui_, Poll.ResultsTimer, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
                     Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
-                    [] { return std::string(); }, [this](const std::string& text) { Message(text); },
+                    [this] { return CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
-                    }},
+                    },
+                    &VideoTimer},
       UploadSettings{}, this);
+  VideoTimer.setInterval(1000);
+  connect(&VideoTimer, &QTimer::timeout, this, [this] { Guarded("VideoTimerTimer", [this] { VideoTimerTimer(); }); });
   Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
   // The host is known from the start, for the settings writer; a folder
   // without Upload.ini gets one only when posting is switched on.
@@ -75,6 +78,17 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
           [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
   connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
+  Sponsors = std::make_unique<TSponsorList>(
+      ui_, [this](const std::string& text) { Message(text); },
+      [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
+        Upload->UploadFile(local, remote, append, folder);
+      });
+}
+
+void Tavolux::SetSponsorsClick() {
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  Sponsors->Load(ini);
+  Sponsors->Close(ini);
 }
 
 Tavolux::~Tavolux() = default;
@@ -109,6 +123,20 @@ void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
     }
   }
   emit changed();
+}
+
+bool Tavolux::ChooseEventTitle(TEditForm::Page page, const std::string& caption) {
+  EditForm.ActivePage = page;
+  EditForm.caption = caption;
+  EditForm.FormShow(State.ResMode, Form.MastersMode.checked);
+  return ui_.ShowEventTitle(EditForm);
+}
+
+bool Tavolux::ChooseEvent() { return ui_.ShowEventEditor(EditorForm); }
+
+// Read where the event selection keeps it, so every part sees one value.
+std::string Tavolux::CurrentEvent() const {
+  return IniFile(workingFolder_ / "Resolution.ini").readString("Phase", "Current", "");
 }
 
 void Tavolux::Message(const std::string& text) {
@@ -321,7 +349,7 @@ void Tavolux::ClockTimerTimer() {
 
 void Tavolux::SynchronizeTimeClick() {
   std::string source = TimeSource;
-  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source)) return;
+  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source, "Set Time")) return;
   TimeSource = source;
   QStringList args = QProcess::splitCommand(QString::fromStdString(cp1252::toUtf8(TimeCommand)));
   if (args.isEmpty()) {

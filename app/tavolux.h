@@ -28,7 +28,9 @@
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
+#include "web/event_dialogs.h"
 #include "web/upload_channel.h"
+#include "data/sponsor_list.h"
 
 class OverlayServer;
 
@@ -54,6 +56,9 @@ class Tavolux : public QObject {
   TSpyForm SpyForm;
   TCompetitors Competitors;
   CountryTable Countries;
+  // The event choice dialogs; their choices last for the run.
+  TEditForm EditForm;
+  TEditorForm EditorForm;
 
   int SponsorMode = 1;
   // The promo picture of the sponsor window.
@@ -84,6 +89,7 @@ class Tavolux : public QObject {
   ResultsPoll Poll;
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
+  std::unique_ptr<TSponsorList> Sponsors;
   OverlaySettings OverlayConfig;
   // The live overlay, while it runs.
   std::unique_ptr<OverlayServer> Overlay;
@@ -128,11 +134,36 @@ class Tavolux : public QObject {
   // A command another copy left in this copy's Resolution.ini.
   void SponsorsTimerTimer();
   void CarryOutRemoteCommand(int command, int hour, int minute);
+  // The video scoreboard: clips announced in update.xml play between dives.
+  QTimer VideoTimer;
+  bool VideoEnabled = true;  // "Enable Video Interface"
+  bool VideoStretch = false;
+  std::string VideoFile;     // the path of update.xml
+  // F9 (normal) and F11 (stretch).
+  void ShowVideoMode(bool stretch);
+  // After the setup dialog closed.
+  void VideoSetupDone();
+  void HideVideoScreenClick();
+  void VideoTimerTimer();
+  void PlayVideoClip(const std::string& line);
+  // The player reached the end of the clip.
+  void VideoClipEnded();
+  // "Set Sponsors": without windows the list is saved and sent as it stands.
+  void SetSponsorsClick();
   // "Synchronize Time With Another Computer".
   void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();
+
+  // The event title dialog on one page, under the caller's caption; true on OK.
+  bool ChooseEventTitle(TEditForm::Page page, const std::string& caption = "Select an Event");
+  // The event editor dialog; true on OK.
+  bool ChooseEvent();
+  // The current event as Resolution.ini holds it ([Phase] Current), and the
+  // code of its live folder.
+  std::string CurrentEvent() const;
+  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;
@@ -163,6 +194,8 @@ class Tavolux : public QObject {
   void countdownClock(bool running);
   // The promo tab was chosen: the sponsor picture is wanted.
   void sponsorPictureWanted();
+  // A clip for the video window's player; nobody connected means no player.
+  void videoClipWanted(const QString& file, bool stretch);
   // A display file was forced in by a double click.
   void displayFileForced(int slot);
 
@@ -180,6 +213,9 @@ class Tavolux : public QObject {
 
  private:
   std::pair<int, int> lastCursor_{-1, -1};
+  // The modification time of update.xml last seen, and its lines.
+  std::filesystem::file_time_type videoSeen_{};
+  std::vector<std::string> videoLines_;
   // While a received command is carried out nothing is sent on, so two
   // copies that point at each other cannot page each other for ever.
   bool carryingOut_ = false;

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// The event choice dialogs' forms (web/event_dialogs.h); only passed through here.
+struct TEditForm;
+struct TEditorForm;
+
 class OperatorUi {
  public:
   virtual ~OperatorUi() = default;
@@ -29,8 +33,37 @@ class OperatorUi {
   }
   // A text the operator confirms or changes in a small dialog; true on its
   // button. Without windows the text is taken as it is.
-  virtual bool AskText(const std::string& caption, const std::string& label, std::string& text) {
-    (void)caption, (void)label, (void)text;
+  virtual bool AskText(const std::string& caption, const std::string& label, std::string& text,
+                       const std::string& button = "OK") {
+    (void)caption, (void)label, (void)text, (void)button;
+    return true;
+  }
+  // A question with Yes and No; true on Yes. Without windows: Yes.
+  virtual bool AskYesNo(const std::string& text) { (void)text; return true; }
+  // A file to open, starting from `path`; true with the choice. Without
+  // windows there is nobody to choose: false.
+  virtual bool ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {
+    (void)caption, (void)filter, (void)path;
+    return false;
+  }
+  // The event title dialog on the page its caller chose, and the event
+  // editor dialog; true on OK. Without windows OK answers at once and the
+  // choices stay as they are.
+  virtual bool ShowEventTitle(TEditForm& form) { (void)form; return true; }
+  virtual bool ShowEventEditor(TEditorForm& form) { (void)form; return true; }
+  // A question with OK and Cancel; true on OK. Without windows: OK.
+  virtual bool Confirm(const std::string& text) { (void)text; return true; }
+  // One line of a settings form.
+  struct Field {
+    enum Kind { Text, Secret, Number, Check };
+    std::string label;
+    Kind kind = Text;
+    std::string value;  // "True"/"False" for a check box
+  };
+  // A form the operator fills in; true on OK. Without windows the values
+  // stay as they are and OK answers.
+  virtual bool EditFields(const std::string& caption, std::vector<Field>& fields) {
+    (void)caption, (void)fields;
     return true;
   }
   // The mouse position on the screen, and hiding the pointer over the displays.

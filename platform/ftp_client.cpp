@@ -202,6 +202,9 @@ void FtpClient::fail(const std::string& where, int code, std::string* error) {
     text = std::string(curl_easy_strerror(c));
     if (curl_->errorText[0]) text += ": " + std::string(curl_->errorText);
     text += " (" + where + ")";
+    if (c == CURLE_PEER_FAILED_VERIFICATION || c == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
+      text += ": the server's certificate is not trusted; a venue server with its own certificate "
+              "needs its key's SHA-256 pin as TrustedFingerprint in Upload.ini";
   }
   if (error) *error = text;
   if (transportLost(c) && connected_) {

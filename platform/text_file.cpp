@@ -92,7 +92,8 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* erro
   // access() says yes to root for any file; the mode bits are what marks a
   // file read-only.
   struct stat before {};
-  if (::stat(target.c_str(), &before) == 0 && !S_ISDIR(before.st_mode) && (before.st_mode & 0222) == 0) {
+  const bool existed = ::stat(target.c_str(), &before) == 0 && !S_ISDIR(before.st_mode);
+  if (existed && (before.st_mode & 0222) == 0) {
     setError(error, target.string() + ": the file is read-only");
     return false;
   }
@@ -108,6 +109,9 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     setError(error, target.string() + ": " + std::strerror(errno));
     return false;
   }
+  // The old file's permissions go on before any byte does, so a private
+  // file is never readable by others under its temporary name.
+  if (existed) ::fchmod(fd, before.st_mode & 07777);
   std::size_t done = 0;
   bool ok = true;
   while (done < bytes.size()) {
@@ -124,9 +128,6 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     ok = false;
     savedErrno = errno;
   }
-  // Keep the old file's permissions on the new one.
-  struct stat st {};
-  if (ok && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   ::close(fd);
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;

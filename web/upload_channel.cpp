@@ -158,6 +158,15 @@ void UploadChannel::UploadFile(const std::string& localPath, const std::string& 
 
 void UploadChannel::WebTimerTimer() {
   if (running_) return;
+  // The clip watch is held while this tick uploads and goes on afterwards;
+  // nothing else would start it again.
+  struct VideoHold {
+    QTimer* timer;
+    bool wasRunning;
+    ~VideoHold() {
+      if (timer && wasRunning && !timer->isActive()) timer->start();
+    }
+  } videoHold{c_.VideoTimer, c_.VideoTimer && c_.VideoTimer->isActive()};
   // A line the server dropped is taken up again while posting is on.
   if (c_.WebPosting.checked && !Connected() && c_.ResultsPending) {
     Connect(false);
@@ -305,7 +314,7 @@ void UploadChannel::WebPostingClick() {
     if (LoadSettings) UseSettings(LoadSettings());
     if (settings_.Host.empty()) {
       c_.WebPosting.checked = false;
-      c_.Message("No web server is set: fill in Host, User and Password in Upload.ini.");
+      c_.Message("No web server is set: fill in the FTP host, user name and password with Upload > Upload Settings.");
       return;
     }
     SetupState = 0;
@@ -357,4 +366,42 @@ void UploadChannel::ApplyStartState() {
     c_.Standby.checked = false;
     StandbyClick();
   }
+}
+
+void UploadChannel::FilesDropped(const std::vector<std::string>& paths) {
+  c_.Ui.BringOperatorWindowForward();
+  c_.Ui.SetCursorHidden(false);
+  if (paths.size() > 1) {
+    c_.Message("Can only upload one file at a time.");
+    return;
+  }
+  if (paths.empty()) return;
+  const std::string& path = paths.front();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    c_.Message("Could not find file\r" + path);
+    return;
+  }
+  if (!c_.Ui.Confirm("Press OK to upload file\r" + path)) return;
+  UploadFile(path, std::filesystem::path(path).filename().string(), false, "/");
+}
+
+void UploadChannel::EditSettings() {
+  UploadSettings s = LoadSettings ? LoadSettings() : settings_;
+  std::vector<OperatorUi::Field> fields = UploadSettingsFields(s);
+  if (!c_.Ui.EditFields("Upload Settings", fields)) return;
+  std::string error;
+  if (!ReadUploadSettingsFields(fields, s, &error)) {
+    c_.Message(error + ". The settings were not changed.");
+    return;
+  }
+  if (!SaveUploadSettings(c_.WorkingFolder, s, &error)) {
+    c_.Message("Could not save the upload settings: " + error);
+    return;
+  }
+  if (Connected()) {
+    c_.Message("Saved. The new settings are used the next time web posting is enabled.");
+    return;
+  }
+  UseSettings(std::move(s));
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/activity_log.h"
 #include "core/controls.h"
@@ -80,6 +81,12 @@ class UploadChannel : public QObject {
   void StandbyClick();
   // Closing is refused while the link is up.
   void CloseRequested(bool& canClose);
+  // Files dropped on the operator window: one at a time, after the
+  // operator's OK, into the current event's live folder.
+  void FilesDropped(const std::vector<std::string>& paths);
+  // The "Upload Settings" form: saved to Upload.ini; a live session keeps
+  // its settings until posting is switched on again.
+  void EditSettings();
   // After --set: posting switched on before the start acts as the operator's click.
   void ApplyStartState();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "platform/ini_file.h"
 
@@ -85,4 +86,58 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
          ini.writeString(kSection, "FTPS", yes(s.FTPS), error) &&
          ini.writeString(kSection, "Passive", yes(s.Passive), error) &&
          ini.writeString(kSection, "TrustedFingerprint", s.TrustedFingerprint, error);
+}
+
+namespace {
+const char* const kFieldLabels[] = {"FTP host",       "Port",          "User name",          "Password",
+                                    "Web host",       "Alternate host", "Domain folder",     "FTPS (explicit TLS)",
+                                    "Passive mode",   "Trusted key (sha256//...)"};
+}  // namespace
+
+std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
+  using F = OperatorUi::Field;
+  const auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
+  const std::string values[] = {s.Host,          std::to_string(s.Port), s.User, s.Password, s.WebHost,
+                                s.AlternateHost, s.DomainFolder,         yes(s.FTPS), yes(s.Passive),
+                                s.TrustedFingerprint};
+  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text,
+                           F::Text, F::Text,   F::Check, F::Check, F::Text};
+  std::vector<F> fields;
+  for (std::size_t i = 0; i < std::size(values); ++i) fields.push_back({kFieldLabels[i], kinds[i], values[i]});
+  return fields;
+}
+
+bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, UploadSettings& settings,
+                              std::string* error) {
+  if (fields.size() != std::size(kFieldLabels)) {
+    if (error) *error = "The upload settings form is incomplete";
+    return false;
+  }
+  const auto trimmed = [&](std::size_t i) {
+    const std::string& v = fields[i].value;
+    const auto b = v.find_first_not_of(" \t"), e = v.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : v.substr(b, e - b + 1);
+  };
+  const std::string port = trimmed(1);
+  int portNumber = 0;
+  const bool digits = !port.empty() && port.size() <= 5 &&
+                      std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
+  if (digits) portNumber = std::stoi(port);
+  if (portNumber < 1 || portNumber > 65535) {
+    if (error) *error = "Port must be a number from 1 to 65535 (21 for FTP): \"" + fields[1].value + "\"";
+    return false;
+  }
+  UploadSettings s = settings;
+  s.Host = trimmed(0);
+  s.Port = portNumber;
+  s.User = trimmed(2);
+  s.Password = trimmed(3);  // the INI file keeps no blanks at a value's ends
+  s.WebHost = trimmed(4);
+  s.AlternateHost = trimmed(5);
+  s.DomainFolder = trimmed(6);
+  s.FTPS = parseBool(fields[7].value, s.FTPS);
+  s.Passive = parseBool(fields[8].value, s.Passive);
+  s.TrustedFingerprint = trimmed(9);
+  settings = std::move(s);
+  return true;
 }

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
+#include "core/operator_ui.h"
 #include "platform/ftp_client.h"
 
 struct UploadSettings {
@@ -32,3 +35,9 @@ UploadSettings LoadUploadSettings(const std::filesystem::path& folder, std::stri
 // Writes every key; false with the reason (the old file kept) on failure.
 bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSettings& settings,
                         std::string* error = nullptr);
+
+// The settings as the operator's form shows them, and back. A port that is
+// not a number from 1 to 65535 is refused with the reason.
+std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& settings);
+bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, UploadSettings& settings,
+                              std::string* error);

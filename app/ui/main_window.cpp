@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include "data/ui/competitors_window.h"
+#include "data/ui/sponsor_list_window.h"
+#include "platform/ini_file.h"
 #include "platform/cp1252.h"
 #include "app/tavolux.h"
 #include "app/ui/output_tabs.h"
@@ -28,6 +33,7 @@
 #include "app/commands.h"
 #include "app/settings_store.h"
 #include "app/ui/spy_window.h"
+#include "app/ui/video_setup_dialog.h"
 #include "app/sport_modes.h"
 #include "app/startup.h"
 
@@ -44,6 +50,8 @@ QString Caption(const std::string& bytes) {
 
 MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), main_(main) {
   setWindowTitle(QStringLiteral("Tavolux"));
+  // A file dropped here goes to the live site.
+  setAcceptDrops(true);
   auto* central = new QWidget;
   auto* form = form_ = new QFormLayout;
   for (int slot = 1; slot <= 3; ++slot) {
@@ -233,6 +241,16 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this,
             [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.RemoteControlClick(command); }); });
   }
+  // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
+  QAction* setSponsors = remote->addAction(QStringLiteral("Set Sponsors"));
+  setSponsors->setObjectName(QStringLiteral("SetSponsors1"));
+  setSponsors->setVisible(false);
+  connect(setSponsors, &QAction::triggered, this, [this] {
+    main_.Guarded("SetSponsors1Click", [this] {
+      IniFile ini(main_.WorkingFolder() / "Resolution.ini");
+      RunSponsorListDialog(*main_.Sponsors, ini, this);
+    });
+  });
   remote->addSeparator();
   for (int n = 0; n < 2; ++n) {
     QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));
@@ -246,6 +264,40 @@ void MainWindow::BuildMenus() {
     QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
     connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
   }
+
+  QMenu* video = menuBar()->addMenu(QStringLiteral("&Video"));
+  video->setObjectName(QStringLiteral("VideoMenu"));
+  struct VideoItem {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    std::function<void()> run;
+  } videoItems[] = {
+      {"VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", {},
+       [this] {
+         RunVideoSetup(main_, *outputTabs_, this);
+         main_.VideoSetupDone();
+       }},
+      {"VideoScoreboardMode1", "Video Scoreboard Mode", Qt::Key_F9, [this] { main_.ShowVideoMode(false); }},
+      {"VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)", Qt::Key_F11,
+       [this] { main_.ShowVideoMode(true); }},
+      {"HideVideoScreen1", "Hide Video Screen", {}, [this] { main_.HideVideoScreenClick(); }},
+  };
+  for (VideoItem& item : videoItems) {
+    QAction* action = video->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setShortcut(item.key);
+    connect(action, &QAction::triggered, this, [this, name = item.name, run = item.run] { main_.Guarded(name, run); });
+  }
+  videoMenu_ = video;
+
+  // The builders of this menu need the link; its settings are edited before there is one.
+  QMenu* upload = menuBar()->addMenu(QStringLiteral("&Upload"));
+  upload->setObjectName(QStringLiteral("Upload1"));
+  QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
+  uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
+  connect(uploadSettings, &QAction::triggered, this,
+          [this] { main_.Guarded("UploadSettings1Click", [this] { main_.Upload->EditSettings(); }); });
 
   AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
@@ -442,6 +494,7 @@ void MainWindow::Refresh() {
   nationMode_->setChecked(main_.Form.UseCountryMode.checked);
   flash_->setChecked(main_.Form.UseFlash.checked);
   masters_->setChecked(main_.Form.MastersMode.checked);
+  videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
   synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
   synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);
@@ -499,4 +552,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         main_.Guarded("DisplayFileDblClick", [this, slot] { main_.DisplayFileDblClick(slot); });
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    // File names on this system are UTF-8 bytes, not the texts' code page.
+    paths.push_back((url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
+  event->acceptProposedAction();
+  main_.Guarded("FormDragDrop", [&] { main_.Upload->FilesDropped(paths); });
 }

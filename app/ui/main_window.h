@@ -13,6 +13,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabBar;
 class OutputTabsWidget;
@@ -33,6 +34,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QLineEdit* SlotEdit(int slot) const { return edits_[slot - 1]; }
@@ -72,6 +75,7 @@ class MainWindow : public QMainWindow {
   QAction* flash_;
   QAction* masters_;
   QAction* synAuto_;
+  QMenu* videoMenu_;
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

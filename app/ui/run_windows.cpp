@@ -7,12 +7,16 @@
 #include "app/tavolux.h"
 #include "app/ui/main_window.h"
 #include "app/ui/widget_ui.h"
+#include "core/activity_log.h"
+#include "displays/ui/display_widgets.h"
 #include "displays/ui/display_window_set.h"
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
   QApplication qt(argc, argv);
   WidgetUi ui;
-  std::unique_ptr<Tavolux> created = CreateApp(cl, ui);
+  std::unique_ptr<Tavolux> created = CreateApp(cl, ui, [](Tavolux& app) {
+    QObject::connect(&app, &Tavolux::createVideoWindow, &app, [](bool& created) { created = VideoWindow::PlayerAvailable(); });
+  });
   if (!created) return 2;
   Tavolux& app = *created;
   MainWindow window(app);
@@ -26,6 +30,11 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
     char key = static_cast<char>(text[0].toLatin1());
     app.Guarded("NumberBoardKey", [&] { OperatorKey(app, key); });
   };
+  QObject::connect(&app, &Tavolux::videoClipWanted, &displays.Video(), &VideoWindow::Play);
+  QObject::connect(&displays.Video(), &VideoWindow::clipEnded, &app, [&app](const QString& problem) {
+    if (!problem.isEmpty()) app.SpyForm.AddUploadLine(TimeStamp() + "  Clip not played: " + problem.toStdString());
+    app.Guarded("VideoClipEnded", [&] { app.VideoClipEnded(); });
+  });
   app.ApplyBackgroundPictureNow();
   app.LayoutRefresh();
   window.show();

@@ -1,12 +1,16 @@
 #include "app/ui/widget_ui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +20,7 @@
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
+#include "web/ui/event_dialog_windows.h"
 
 WidgetUi::~WidgetUi() {
   if (cursorHidden_) QApplication::restoreOverrideCursor();
@@ -150,7 +155,8 @@ bool WidgetUi::EditTable(const std::string& caption, std::string& title, std::ve
   return true;
 }
 
-bool WidgetUi::AskText(const std::string& caption, const std::string& label, std::string& text) {
+bool WidgetUi::AskText(const std::string& caption, const std::string& label, std::string& text,
+                       const std::string& button) {
   QDialog dialog(window_);
   dialog.setWindowTitle(U(caption));
   auto* layout = new QVBoxLayout(&dialog);
@@ -159,12 +165,72 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
   edit->setMinimumWidth(320);
   layout->addWidget(edit);
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("Set Time"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(U(button), QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted) return false;
   text = B(edit->text());
+  return true;
+}
+
+bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
+
+bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
+
+bool WidgetUi::Confirm(const std::string& text) {
+  QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return QMessageBox::question(window_, QStringLiteral("Tavolux"), shown, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields) {
+  QDialog dialog(window_);
+  dialog.setWindowTitle(U(caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  std::vector<QWidget*> editors;
+  for (const Field& f : fields) {
+    QWidget* editor;
+    if (f.kind == Field::Check) {
+      auto* box = new QCheckBox;
+      box->setChecked(f.value == "True");
+      editor = box;
+    } else {
+      auto* edit = new QLineEdit(U(f.value));
+      edit->setMinimumWidth(320);
+      if (f.kind == Field::Secret) edit->setEchoMode(QLineEdit::Password);
+      if (f.kind == Field::Number) edit->setValidator(new QIntValidator(0, 99999, edit));
+      editor = edit;
+    }
+    form->addRow(U(f.label), editor);
+    editors.push_back(editor);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (auto* box = qobject_cast<QCheckBox*>(editors[i])) fields[i].value = box->isChecked() ? "True" : "False";
+    else fields[i].value = B(static_cast<QLineEdit*>(editors[i])->text());
+  }
+  return true;
+}
+
+bool WidgetUi::AskYesNo(const std::string& text) {
+  return QMessageBox::question(window_, QStringLiteral("Tavolux"), U(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool WidgetUi::ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {
+  // Paths are file-system bytes, not the texts' code page.
+  const QString start = QString::fromStdString(path);
+  QString chosen = QFileDialog::getOpenFileName(window_, U(caption), start.isEmpty() ? QString() : QFileInfo(start).absolutePath(),
+                                                U(filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
   return true;
 }

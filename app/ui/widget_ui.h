@@ -23,8 +23,15 @@ class WidgetUi : public OperatorUi {
   void SetCursorHidden(bool hidden) override;
   bool CopyText(const std::string& text) override;
   void ShowReadyMessage() override;
-  bool AskText(const std::string& caption, const std::string& label, std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  bool EditFields(const std::string& caption, std::vector<Field>& fields) override;
+  bool AskText(const std::string& caption, const std::string& label, std::string& text,
+               const std::string& button) override;
+  bool AskYesNo(const std::string& text) override;
+  bool ChooseFile(const std::string& caption, const std::string& filter, std::string& path) override;
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
+  bool ShowEventTitle(TEditForm& form) override;
+  bool ShowEventEditor(TEditorForm& form) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);

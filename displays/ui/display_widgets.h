@@ -31,18 +31,39 @@ class SynchroWindow : public DisplayWindow {
   PictureCache pictures_;
 };
 
+class QMediaPlayer;
+class QVideoWidget;
+
 class VideoWindow : public DisplayWindow {
   Q_OBJECT
  public:
   VideoWindow(const TVideoForm& form, const DisplayContext& context);
+  ~VideoWindow() override;
   void Sync() override;
+  // True when a media backend can play clips on this machine.
+  static bool PlayerAvailable();
+  // Plays a clip at half speed without sound between the panels; stretched
+  // to the area or at its own proportions.
+  void Play(const QString& file, bool stretch);
+
+ signals:
+  // The clip is over; `problem` says why it could not be played, if so.
+  void clipEnded(const QString& problem);
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void closeEvent(QCloseEvent*) override;
 
  private:
+  QRect PlayerArea() const;
+  void Finish(const QString& problem);
+
   const TVideoForm& form_;
   PictureCache judges_[11];
+  QMediaPlayer* player_ = nullptr;
+  QVideoWidget* screen_ = nullptr;
+  bool playing_ = false;
 };
 
 class CommentatorWindow : public DisplayWindow {

@@ -1,6 +1,9 @@
 // The spectator, synchro spectator and video scoreboard windows: panels of
 // labels above and below a results grid.
+#include <QCloseEvent>
+#include <QMediaPlayer>
 #include <QPainter>
+#include <QVideoWidget>
 
 #include <algorithm>
 
@@ -95,7 +98,75 @@ VideoWindow::VideoWindow(const TVideoForm& form, const DisplayContext& context)
     : DisplayWindow(context), form_(form) {
 }
 
-void VideoWindow::Sync() { Place(form_.bounds, form_.visible && context_.state.VideoScreenAvailable); }
+VideoWindow::~VideoWindow() {
+  if (player_) player_->stop();
+}
+
+bool VideoWindow::PlayerAvailable() {
+  QMediaPlayer probe;
+  return probe.isAvailable();
+}
+
+void VideoWindow::Sync() {
+  Place(form_.bounds, form_.visible && context_.state.VideoScreenAvailable);
+  if (screen_) {
+    screen_->setVisible(playing_ && form_.VideoNotebook.index == 1);
+    screen_->setGeometry(PlayerArea());
+  }
+}
+
+// The area between the label bands and the judges' row.
+QRect VideoWindow::PlayerArea() const {
+  QRect free = rect();
+  TakeTop(free, form_.PanelTop.bounds.height);
+  TakeBottom(free, form_.PanelBottom.bounds.height);
+  return free;
+}
+
+void VideoWindow::Play(const QString& file, bool stretch) {
+  if (!player_) {
+    // No audio output is attached: clips play without sound.
+    player_ = new QMediaPlayer(this);
+    screen_ = new QVideoWidget(this);
+    screen_->setStyleSheet(QStringLiteral("background: black;"));
+    player_->setVideoOutput(screen_);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+      if (status == QMediaPlayer::LoadedMedia) {
+        player_->setPlaybackRate(0.5);
+        player_->play();
+      } else if (status == QMediaPlayer::EndOfMedia) {
+        Finish(QString());
+      } else if (status == QMediaPlayer::InvalidMedia) {
+        Finish(player_->errorString().isEmpty() ? QStringLiteral("the clip cannot be played") : player_->errorString());
+      }
+    });
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { Finish(text.isEmpty() ? QStringLiteral("player error") : text); });
+  }
+  screen_->setAspectRatioMode(stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+  screen_->setGeometry(PlayerArea());
+  screen_->show();
+  playing_ = true;
+  player_->setSource(QUrl::fromLocalFile(file));
+}
+
+void VideoWindow::Finish(const QString& problem) {
+  // The end and an error may both be reported for one clip.
+  if (!playing_) return;
+  playing_ = false;
+  player_->stop();
+  screen_->hide();
+  emit clipEnded(problem);
+}
+
+void VideoWindow::resizeEvent(QResizeEvent*) {
+  if (screen_) screen_->setGeometry(PlayerArea());
+}
+
+void VideoWindow::closeEvent(QCloseEvent* event) {
+  if (player_) player_->stop();
+  DisplayWindow::closeEvent(event);
+}
 
 void VideoWindow::paintEvent(QPaintEvent*) {
   const TVideoForm& f = form_;

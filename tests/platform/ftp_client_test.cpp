@@ -197,3 +197,70 @@ TEST_F(FtpClientTest, AServerStoppedMidTransferLeavesTheLiveFileAsItWas) {
   ASSERT_TRUE(ftp.putFile(big.string(), "data.xml", false, &error)) << error;
   EXPECT_EQ(fs::file_size(root_ / "data.xml"), 1024u * 1024u);
 }
+
+namespace {
+// Runs a shell pipeline of fixed text (no outside input) and returns its output.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+}  // namespace
+
+// The certificate decides the login over TLS: a chain the client trusts or
+// the pinned key of a self-signed venue server opens the session; an unknown
+// certificate or another key never gets the password sent.
+TEST_F(FtpClientTest, ExplicitTlsLogsInOnlyToATrustedOrPinnedServer) {
+  const fs::path key = dir_ / "key.pem", cert = dir_ / "cert.pem", both = dir_ / "server.pem";
+  ASSERT_EQ(Output("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                   "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() + "' -out '" +
+                   cert.string() + "' 2>/dev/null && echo made"),
+            "made");
+  textfile::writeAtomic(both, Read(key) + Read(cert));
+  const std::string pin = "sha256//" + Output("openssl x509 -in '" + cert.string() +
+                                              "' -pubkey -noout | openssl pkey -pubin -outform der | "
+                                              "openssl dgst -sha256 -binary | base64");
+  serverOptions_.certFile = both.string();
+  StartServer();
+
+  struct Case {
+    const char* name;
+    std::string caFile, pin;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"trusted chain", cert.string(), "", true},
+      {"pinned key", "", pin, true},
+      {"unknown certificate", "", "", false},
+      {"another key pinned", "", "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpOptions o = ClientOptions();
+    o.ftps = true;
+    o.caFile = c.caFile;
+    o.pinnedPublicKey = c.pin;
+    FtpClient ftp;
+    ftp.setOptions(o);
+    std::string error;
+    EXPECT_EQ(ftp.connect(&error), c.opens) << error;
+    if (!c.opens) {
+      EXPECT_NE(error.find("TrustedFingerprint"), std::string::npos) << error;
+      EXPECT_EQ(error.find(o.password), std::string::npos);
+      continue;
+    }
+    // Folder commands travel on the protected control connection.
+    ASSERT_TRUE(ftp.makeFolder("trampoline", &error)) << error;
+    ASSERT_TRUE(ftp.changeFolder("trampoline", &error)) << error;
+    std::string folder;
+    ASSERT_TRUE(ftp.printWorkingFolder(folder, &error)) << error;
+    EXPECT_EQ(folder, "/trampoline");
+    ASSERT_TRUE(ftp.upOneFolder(&error)) << error;
+    fs::remove(root_ / "trampoline");
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The operator at the window: answers questions and fills in forms as told.
+struct ScriptedUi : OperatorUi {
+  bool answer = true;
+  std::vector<std::string> asked;
+  std::function<void(std::vector<Field>&)> fill;
+  bool Confirm(const std::string& text) override {
+    asked.push_back(text);
+    return answer;
+  }
+  bool EditFields(const std::string&, std::vector<Field>& fields) override {
+    if (!fill) return false;
+    fill(fields);
+    return true;
+  }
+};
 
 class UploadChannelTest : public WorkingFolderTest {
  protected:
@@ -55,7 +72,8 @@ class UploadChannelTest : public WorkingFolderTest {
                       Title = title;
                       Caption = caption;
                       PollRanDuringTransfer |= ResultsTimer.isActive();
-                    }};
+                    },
+                    &VideoTimer};
     channel_ = std::make_unique<UploadChannel>(c, s);
     return *channel_;
   }
@@ -77,8 +95,8 @@ class UploadChannelTest : public WorkingFolderTest {
   FtpServerProcess::Options serverOptions_;
   FtpServerProcess server_;
   TSpyForm Log;
-  OperatorUi Ui;
-  QTimer ResultsTimer, WebTimer;
+  ScriptedUi Ui;
+  QTimer ResultsTimer, WebTimer, VideoTimer;
   bool ResultsPending = false;
   CheckBox WebPosting{"Enable Web Results Posting"}, Standby{"Pause Web Posting (no event running)"};
   Button CloseButton;
@@ -241,8 +259,10 @@ TEST_F(UploadChannelTest, PausedChannelKeepsTheLineAliveWithBlankGif) {
   Local("blank.gif", "GIF89a");
   ResultsPending = true;
   ch.AutoDisconnect.stop();
+  VideoTimer.start(1000);  // the clip watch is running
   ch.WebTimerTimer();
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "blank.gif"), "GIF89a");
+  EXPECT_TRUE(VideoTimer.isActive());  // held during the upload only
   EXPECT_TRUE(Logged("Keep Alive"));
   EXPECT_FALSE(ResultsPending);
 }
@@ -286,4 +306,65 @@ TEST_F(UploadChannelTest, AMissingSportFolderIsReportedAndPostingStaysOff) {
   // Builders calling in now are skipped quietly.
   ch.UploadFile(Local("QVNTV.html", "x").string(), "QVNTV.html", false, "");
   EXPECT_FALSE(fs::exists(root_ / "QVNTV.html"));
+}
+
+TEST_F(UploadChannelTest, ADroppedFileGoesToTheLiveFolderAfterTheOperatorsOk) {
+  Mode = SportMode::Trampoline;
+  Flash = true;
+  UploadChannel& ch = Channel();
+  EnablePosting();
+  const fs::path tramp = root_ / "trampoline" / "Generic";
+  fs::create_directories(tramp / "live");
+  const fs::path flyer = Local("flyer.pdf", "%PDF\r\n");
+
+  ch.FilesDropped({flyer.string(), flyer.string()});
+  EXPECT_EQ(Messages, std::vector<std::string>{"Can only upload one file at a time."});
+  EXPECT_TRUE(Ui.asked.empty());
+
+  ch.FilesDropped({(work_ / "gone.pdf").string()});
+  EXPECT_EQ(Messages.back(), "Could not find file\r" + (work_ / "gone.pdf").string());
+
+  Ui.answer = false;
+  ch.FilesDropped({flyer.string()});
+  EXPECT_EQ(Ui.asked, std::vector<std::string>{"Press OK to upload file\r" + flyer.string()});
+  EXPECT_FALSE(fs::exists(tramp / "live" / "F3af" / "flyer.pdf"));
+
+  Ui.answer = true;
+  ch.FilesDropped({flyer.string()});
+  EXPECT_EQ(Read(tramp / "live" / "F3af" / "flyer.pdf"), "%PDF\r\n");
+}
+
+TEST_F(UploadChannelTest, TheSettingsFormSavesUploadIniAndRefusesABadPort) {
+  UploadChannel& ch = Channel();
+  ch.LoadSettings = [this] { return LoadUploadSettings(work_); };
+  const auto set = [](std::vector<OperatorUi::Field>& fields, const std::string& label, const std::string& value) {
+    for (auto& f : fields)
+      if (f.label == label) f.value = value;
+  };
+  Ui.fill = [&](std::vector<OperatorUi::Field>& fields) {
+    set(fields, "FTP host", " results.venue.test ");
+    set(fields, "Port", "2121");
+    set(fields, "Password", "secret with blanks");
+    set(fields, "FTPS (explicit TLS)", "True");
+  };
+  ch.EditSettings();
+  UploadSettings saved = LoadUploadSettings(work_);
+  EXPECT_EQ(saved.Host, "results.venue.test");
+  EXPECT_EQ(saved.Port, 2121);
+  EXPECT_EQ(saved.Password, "secret with blanks");
+  EXPECT_TRUE(saved.FTPS);
+  EXPECT_TRUE(saved.Passive);
+  EXPECT_EQ(ch.FtpHost(), "results.venue.test");  // what the shutdown records
+  EXPECT_TRUE(Messages.empty());
+
+  for (const char* port : {"0", "65536", "21a", ""}) {
+    SCOPED_TRACE(port);
+    Ui.fill = [&](std::vector<OperatorUi::Field>& fields) {
+      set(fields, "FTP host", "other.test");
+      set(fields, "Port", port);
+    };
+    ch.EditSettings();
+    EXPECT_NE(Messages.back().find("Port must be a number from 1 to 65535"), std::string::npos);
+    EXPECT_EQ(LoadUploadSettings(work_).Host, "results.venue.test");
+  }
 }

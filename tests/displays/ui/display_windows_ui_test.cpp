@@ -1,6 +1,7 @@
 // Every display window drawn with sample content, checked by what a person
 // in the hall would see.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
@@ -369,4 +370,34 @@ TEST_F(DisplayWindowsFixture, F2AndEscapeBringTheOperatorWindowForward) {
   QApplication::sendEvent(&set_->Screen(), &o);
   QApplication::sendEvent(&set_->NumberBoard(), &o);
   EXPECT_EQ(boardKeys, (std::vector<int>{Qt::Key_O}));
+}
+
+// A real clip through the media backend: it reaches its end and the window
+// says so, so the program goes back to the results.
+TEST_F(DisplayWindowsFixture, AClipPlaysToItsEndAtHalfSpeed) {
+  if (!VideoWindow::PlayerAvailable()) GTEST_SKIP() << "no media backend on this machine";
+  const std::string clip = (std::filesystem::temp_directory_path() /
+                            ("tavolux_clip_" + std::to_string(::getpid()) + ".webm")).string();
+  const std::string make = "gst-launch-1.0 -q videotestsrc num-buffers=10 ! video/x-raw,width=160,height=90,"
+                           "framerate=10/1 ! videoconvert ! vp8enc deadline=1 ! webmmux ! filesink location='" +
+                           clip + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "gst-launch-1.0 could not make a clip";
+  main_->VideoForm.visible = true;
+  main_->LayoutRefresh();
+  VideoWindow& w = set_->Video();
+  QString problem = QStringLiteral("never ended");
+  bool ended = false;
+  QObject::connect(&w, &VideoWindow::clipEnded, &w, [&](const QString& p) {
+    problem = p;
+    ended = true;
+  });
+  QElapsedTimer clock;
+  clock.start();
+  w.Play(QString::fromStdString(clip), true);
+  while (!ended && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  std::filesystem::remove(clip);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+  // One second of clip at half speed.
+  EXPECT_GE(clock.elapsed(), 1500);
 }

@@ -1,0 +1,91 @@
+// The event dialogs and the current event's code as the program holds them.
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include "app/screen_dump.h"
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "tests/support/app_test_util.h"
+
+namespace {
+
+// Answers the dialogs like an operator who picks something and presses a button.
+class ChoosingUi : public OperatorUi {
+ public:
+  bool ShowEventTitle(TEditForm& form) override {
+    seen = form;
+    if (!ok) return false;
+    form.GroupSex.index = 1;
+    return true;
+  }
+  bool ShowEventEditor(TEditorForm& form) override {
+    form.EventBoard.index = 2;
+    return ok;
+  }
+  bool ok = true;
+  TEditForm seen;
+};
+
+}  // namespace
+
+class EventChoiceTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    Write("Resolution.ini", "[Settings]\r\nResMode=0\r\nMasters=1\r\n[Phase]\r\nCurrent=F3af\r\nF3af=p\r\n");
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+  }
+  ChoosingUi ui_;
+  std::unique_ptr<Tavolux> app_;
+};
+
+TEST_F(EventChoiceTest, TheCurrentEventNamesTheLiveFolder) {
+  EXPECT_EQ(app_->CurrentEvent(), "F3af");
+  EXPECT_EQ(app_->CurrentEventCode(), "F3af");
+  // The event selection writes the file; the next upload reads it.
+  Write("Resolution.ini", "[Phase]\r\nCurrent=m10dp\r\n");
+  EXPECT_EQ(app_->CurrentEventCode(), "M10dp");
+  Write("Resolution.ini", "[Settings]\r\n");
+  EXPECT_EQ(app_->CurrentEventCode(), "");
+}
+
+TEST_F(EventChoiceTest, TheTitleDialogOpensPreparedForTheModeAndKeepsItsChoices) {
+  EXPECT_TRUE(app_->ChooseEventTitle(TEditForm::FileNamePage));
+  EXPECT_EQ(ui_.seen.ActivePage, TEditForm::FileNamePage);
+  EXPECT_TRUE(ui_.seen.GroupMasters.visible);  // masters mode from the settings
+  EXPECT_FALSE(ui_.seen.GroupMeet.visible);
+  EXPECT_EQ(ui_.seen.GroupBoard.captions.size(), 6u);
+  EXPECT_EQ(app_->EditForm.GroupSex.index, 1);
+
+  ui_.ok = false;
+  EXPECT_FALSE(app_->ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results"));
+  EXPECT_EQ(ui_.seen.caption, "Post Start Order / Results");
+  EXPECT_EQ(ui_.seen.ActivePage, TEditForm::SynchroPage);
+
+  EXPECT_FALSE(app_->ChooseEvent());
+  ui_.ok = true;
+  EXPECT_TRUE(app_->ChooseEvent());
+  EXPECT_EQ(BuildEventCode(app_->EditorForm.Choice()), "F10of");
+}
+
+// Without windows the choices come from --set and OK answers at once.
+TEST_F(EventChoiceTest, ChoicesAreSetByNameAndDumped) {
+  OperatorUi headless;
+  Tavolux app(dir_, headless);
+  StartUp(app);
+  EXPECT_EQ(SetByName(app, "EventSex=1"), "");
+  EXPECT_EQ(SetByName(app, "EventGroup=3"), "");
+  EXPECT_EQ(SetByName(app, "GroupMeet=7"), "");
+  EXPECT_TRUE(app.ChooseEvent());
+  EXPECT_EQ(BuildEventCode(app.EditorForm.Choice()), "M1af");
+  EXPECT_TRUE(app.ChooseEventTitle(TEditForm::FileNamePage));
+
+  QJsonObject dump = QJsonDocument::fromJson(DumpScreens(app)).object();
+  QJsonObject editor = dump["TEditorForm"].toObject(), title = dump["TEditForm"].toObject();
+  EXPECT_EQ(editor["EventSex"].toObject()["index"].toInt(), 1);
+  EXPECT_EQ(title["GroupMeet"].toObject()["index"].toInt(), 7);
+  EXPECT_FALSE(title["visible"].toBool());
+}
