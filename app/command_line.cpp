@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
+
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
-    "               [--scoreboard-port PATH] [--click NAME[=VALUE]]...\n";
+    "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]...\n";
 
 const char* const kHelp =
     "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
@@ -19,6 +21,8 @@ const char* const kHelp =
     "  --dump-screens FILE    write a JSON snapshot of every window after each processing run\n"
     "                         and at the end\n"
     "  --scoreboard-port PATH connect the serial scoreboard on this port (/dev/ttyUSB0)\n"
+    "  --overlay-port N       serve the live overlay (/scoreboard, /lower-third, /board,\n"
+    "                         /live.json, /ws) on port N for this run\n"
     "  --click NAME[=VALUE]   after the first processing run, press a button or menu item by its\n"
     "                         name (NextPageButton, ClearScb, Close ...), choose a tab\n"
     "                         (OutputControl=7), tick a check box (FreezeScb=1) or press a key (Key=O)\n"
@@ -53,6 +57,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.dumpScreens)) return std::nullopt;
     } else if (a == "--scoreboard-port") {
       if (!value(cl.scoreboardPort)) return std::nullopt;
+    } else if (a == "--overlay-port") {
+      std::string port;
+      if (!value(port)) return std::nullopt;
+      char* end = nullptr;
+      long n = std::strtol(port.c_str(), &end, 10);
+      if (port.empty() || *end != '\0' || n < 1 || n > 65535) {
+        *error = "--overlay-port takes a port number from 1 to 65535";
+        return std::nullopt;
+      }
+      cl.overlayPort = static_cast<int>(n);
     } else if (a == "--click") {
       std::string c;
       if (!value(c)) return std::nullopt;

@@ -12,6 +12,7 @@ struct CommandLine {
   std::string dumpScreens;
   std::string scoreboardPort;
   std::vector<std::string> clicks;
+  int overlayPort = 0;  // 0: as Resolution.ini says
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/live_overlay.h"
 #include "app/settings_store.h"
 #include "app/sport_modes.h"
 #include "app/tavolux.h"
@@ -56,6 +57,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"VideoScoreboardModeFullScreen1", [](Tavolux& a) { a.ShowVideoMode(true); }},
       {"HideVideoScreen1", [](Tavolux& a) { a.HideVideoScreenClick(); }},
       {"VideoScoreboardInterfaceSetup1", [](Tavolux& a) { a.VideoSetupDone(); }},
+      {"CopyOverlayAddress", [](Tavolux& a) { a.Ui().CopyText(OverlayAddress(a)); }},
   };
   return list;
 }

@@ -9,6 +9,7 @@ TMainForm::TMainForm() {
   MainMemo.lines = {"Sample Text"};
   MainMemo.visible = false;
   BtnClose.caption = "Close";
+  OverlayAddress.visible = CopyOverlayAddress.visible = false;
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);
   ClockTimer.setInterval(1000);

@@ -29,6 +29,9 @@ struct TMainForm : ResultsControls {
   CheckBox WebPosting{"Enable Web Results Posting"};
   CheckBox Standby{"Pause Web Posting (no event running)", true, true, false};
   Button BtnClose;
+  // The live overlay's lower-third address, and the button that copies it.
+  Label OverlayAddress;
+  Button CopyOverlayAddress{"Copy"};
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
   QTimer SponsorsTimer;  // remote display commands from another copy
@@ -81,6 +84,8 @@ struct TMainForm : ResultsControls {
     v("TimeofDay", f.TimeofDay);
     v("WebPosting", f.WebPosting);
     v("Standby", f.Standby);
+    v("OverlayAddress", f.OverlayAddress);
+    v("CopyOverlayAddress", f.CopyOverlayAddress);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/live_overlay.h"
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
@@ -57,6 +58,8 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   if (app.Form.WebPosting.checked) app.Guarded("WebPostingClick", [&app] { app.Upload->ApplyStartState(); });
   // A port that will not open is reported by the link; results still flow.
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
+  // A single --once pass has nobody to serve.
+  if (!cl.once) StartOverlay(app, cl.overlayPort);
   app.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);

@@ -220,6 +220,15 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept("Synchro", "Label3", "Routine"));
   t.push_back(Kept("Synchro", "Label4", "Judges Scores"));
   t.push_back(Flag("Synchro", "AutoResults", KeyKind::TrueFalse, "False", &TMainForm::SynAutoResultsMenu));
+
+  // The live overlay; its address stays on this computer unless the operator chooses another.
+  SettingKey overlayOn{"Overlay", "Enabled", KeyKind::TrueFalse, "False"};
+  overlayOn.flag = [](Tavolux& a) -> bool& { return a.OverlayConfig.Enabled; };
+  t.push_back(overlayOn);
+  t.push_back(Text("Overlay", "Listen", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.OverlayConfig.Listen; }));
+  SettingKey overlayPort{"Overlay", "Port", KeyKind::Number, "8765", 1, 65535};
+  overlayPort.number = [](Tavolux& a) -> int& { return a.OverlayConfig.Port; };
+  t.push_back(overlayPort);
   return t;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "overlay/overlay_server.h"
 #include "trampoline/trampoline_module.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/live_overlay.h"
 #include "app/main_form.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
@@ -31,6 +32,8 @@
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
 #include "synchro/synchro_tv_page.h"
+
+class OverlayServer;
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -91,6 +94,9 @@ class Tavolux : public QObject {
   std::unique_ptr<SynchroTvPage> SynchroTv;
   // The synchro web page from the spectator grid as it stands.
   void BuildSynchroTvPage();
+  OverlaySettings OverlayConfig;
+  // The live overlay, while it runs.
+  std::unique_ptr<OverlayServer> Overlay;
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
   std::string AppTitle, WindowCaption = "T X";
 

@@ -69,4 +69,6 @@ class OperatorUi {
   // The mouse position on the screen, and hiding the pointer over the displays.
   virtual std::pair<int, int> CursorPos() { return {-1, -1}; }
   virtual void SetCursorHidden(bool hidden) { (void)hidden; }
+  // Puts a text on the clipboard; false when there is none.
+  virtual bool CopyText(const std::string& text) { (void)text; return false; }
 };

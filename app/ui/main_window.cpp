@@ -30,6 +30,7 @@
 #include "app/tavolux.h"
 #include "app/ui/output_tabs.h"
 #include "scoreboard/ui/scoreboard_menu.h"
+#include "app/commands.h"
 #include "app/settings_store.h"
 #include "app/ui/spy_window.h"
 #include "app/ui/video_setup_dialog.h"
@@ -93,6 +94,16 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   options->addWidget(useScoreboard_);
   options->addWidget(buildExcel_);
   options->addStretch();
+  // The live overlay's address, for the producer to paste into the mixer.
+  overlayAddress_ = new QLabel;
+  overlayAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  copyOverlay_ = new QPushButton(U(main_.Form.CopyOverlayAddress.caption));
+  copyOverlay_->setToolTip(QStringLiteral("Copy the lower third's address for a video mixer's browser source"));
+  connect(copyOverlay_, &QPushButton::clicked, this, [this] {
+    main_.Guarded("CopyOverlayAddress", [this] { Click(main_, "CopyOverlayAddress"); });
+  });
+  options->addWidget(overlayAddress_);
+  options->addWidget(copyOverlay_);
 
   outputTabs_ = new OutputTabsWidget(main_, nullptr, central);
   outputTabs_->outputTabSwitch = [this](int) { OutputControlChange(main_); main_.LayoutRefresh(); };
@@ -424,6 +435,9 @@ void MainWindow::Refresh() {
                                                 : QColor(colorRed(c), colorGreen(c), colorBlue(c)));
   label1_->setPalette(pal);
   close_->setEnabled(main_.Form.BtnClose.enabled);
+  overlayAddress_->setText(QStringLiteral("Live overlay: ") + U(main_.Form.OverlayAddress.text));
+  overlayAddress_->setVisible(main_.Form.OverlayAddress.visible);
+  copyOverlay_->setVisible(main_.Form.CopyOverlayAddress.visible);
 
   auto sync = [](QCheckBox* box, const CheckBox& c) {
     box->setChecked(c.checked);

@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow {
   OutputTabsWidget* outputTabs_;
   QCheckBox* useScoreboard_;
   QCheckBox* buildExcel_;
+  QLabel* overlayAddress_;
+  QPushButton* copyOverlay_;
   QCheckBox* freeze_;
   QCheckBox* showOfficial_;
   QCheckBox* showChamp_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -66,6 +67,13 @@ bool WidgetUi::CanShowPicture(const std::string& file) { return CanLoadPicture(f
 std::pair<int, int> WidgetUi::CursorPos() {
   QPoint p = QCursor::pos();
   return {p.x(), p.y()};
+}
+
+bool WidgetUi::CopyText(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setText(QString::fromStdString(cp1252::toUtf8(text)));
+  return true;
 }
 
 void WidgetUi::SetCursorHidden(bool hidden) {

@@ -21,6 +21,7 @@ class WidgetUi : public OperatorUi {
   bool CanShowPicture(const std::string& file) override;
   std::pair<int, int> CursorPos() override;
   void SetCursorHidden(bool hidden) override;
+  bool CopyText(const std::string& text) override;
   void ShowReadyMessage() override;
   bool Confirm(const std::string& text) override;
   bool EditFields(const std::string& caption, std::vector<Field>& fields) override;

@@ -1,0 +1,30 @@
+#pragma once
+// The head of one HTTP request, read with fixed limits. The overlay only
+// answers GET, so a request may not carry a body.
+#include <QByteArray>
+
+#include <optional>
+
+struct HttpLimits {
+  int maxHead = 8192;  // request line and headers, bytes
+  int maxHeaders = 40;
+};
+
+struct HttpRequest {
+  QByteArray method, path, query;
+  bool http10 = false;
+  bool upgradeWebSocket = false;
+  bool hasBody = false;
+};
+
+struct HttpHeadResult {
+  // Set once the head is complete and well formed.
+  std::optional<HttpRequest> request;
+  // An HTTP status to refuse with (400, 413, 431, 505); 0 while more bytes may come.
+  int refuse = 0;
+};
+
+// Looks at the bytes received so far.
+HttpHeadResult ReadHttpHead(const QByteArray& bytes, const HttpLimits& limits = {});
+// The value of a query parameter ("since" in "since=4&x=1"); nothing when absent.
+std::optional<QByteArray> QueryValue(const QByteArray& query, const QByteArray& name);

@@ -1,0 +1,304 @@
+#include "overlay/overlay_server.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <array>
+
+namespace {
+
+struct Page {
+  const char* path;
+  const char* resource;
+  const char* type;
+};
+
+// Every file the server hands out, by its exact address. A request path is
+// only ever compared with these, never joined to a folder.
+constexpr std::array<Page, 10> kPages{{
+    {"/", ":/overlay/index.html", "text/html; charset=utf-8"},
+    {"/scoreboard", ":/overlay/scoreboard.html", "text/html; charset=utf-8"},
+    {"/lower-third", ":/overlay/lower-third.html", "text/html; charset=utf-8"},
+    {"/board", ":/overlay/board.html", "text/html; charset=utf-8"},
+    {"/overlay.css", ":/overlay/overlay.css", "text/css; charset=utf-8"},
+    {"/overlay.js", ":/overlay/overlay.js", "text/javascript; charset=utf-8"},
+    {"/scoreboard.js", ":/overlay/scoreboard.js", "text/javascript; charset=utf-8"},
+    {"/lower-third.js", ":/overlay/lower-third.js", "text/javascript; charset=utf-8"},
+    {"/board.js", ":/overlay/board.js", "text/javascript; charset=utf-8"},
+    {"/favicon.ico", nullptr, nullptr},
+}};
+
+QByteArray Reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Content Too Large";
+    case 426: return "Upgrade Required";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+  }
+  return "Error";
+}
+
+QByteArray PlainText(const char* text) { return QByteArray(text) + "\n"; }
+
+QByteArray Resource(const char* name) {
+  QFile f(QString::fromLatin1(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+OverlayServer::OverlayServer(OverlayLimits limits, QObject* parent)
+    : QObject(parent),
+      limits_(limits),
+      ws_(QStringLiteral("Tavolux"), QWebSocketServer::NonSecureMode),
+      document_(LiveJson(LiveState{}, 0)) {
+  ws_.setMaxPendingConnections(limits_.maxViewers);
+  ws_.setHandshakeTimeout(limits_.headTimeoutMs);
+  connect(&tcp_, &QTcpServer::newConnection, this, &OverlayServer::Accept);
+  connect(&ws_, &QWebSocketServer::newConnection, this, &OverlayServer::ViewerJoined);
+}
+
+OverlayServer::~OverlayServer() {
+  Close();
+  // Sockets may outlive this object's members by a moment (they are children
+  // of its children): they must not call back into it.
+  for (QTcpSocket* s : std::as_const(handshaking_)) disconnect(s, nullptr, this, nullptr);
+  for (QWebSocket* v : std::as_const(viewers_)) disconnect(v, nullptr, this, nullptr);
+}
+
+bool OverlayServer::Listen(const QString& address, quint16 port, QString* error) {
+  Close();
+  QHostAddress host;
+  if (!host.setAddress(address)) {
+    if (error) *error = QStringLiteral("\"%1\" is not an IP address").arg(address);
+    return false;
+  }
+  if (!tcp_.listen(host, port)) {
+    if (error) *error = QStringLiteral("cannot listen on %1 port %2: %3").arg(address).arg(port).arg(tcp_.errorString());
+    return false;
+  }
+  return true;
+}
+
+void OverlayServer::Close() {
+  tcp_.close();
+  for (QWebSocket* v : std::as_const(viewers_)) {
+    v->disconnect(this);
+    v->abort();
+    v->deleteLater();
+  }
+  for (QTcpSocket* s : std::as_const(handshaking_)) s->abort();
+  if (!viewers_.isEmpty()) {
+    viewers_.clear();
+    emit viewersChanged(0);
+  }
+  const QList<QTcpSocket*> open = requests_.keys();
+  for (QTcpSocket* s : open) {
+    Forget(s);
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+  }
+}
+
+QString OverlayServer::BaseAddress() const {
+  QHostAddress host = tcp_.serverAddress();
+  if (host == QHostAddress::AnyIPv4 || host == QHostAddress::Any || host == QHostAddress::AnyIPv6) {
+    host = QHostAddress::LocalHost;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+      if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+        host = a;
+        break;
+      }
+  }
+  QString text = host.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host.toString() + "]" : host.toString();
+  return QStringLiteral("http://%1:%2/").arg(text).arg(Port());
+}
+
+void OverlayServer::Accept() {
+  while (QTcpSocket* s = tcp_.nextPendingConnection()) {
+    connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    if (requests_.size() >= limits_.maxRequests) {
+      // Not counted: the request is taken and thrown away (closing on unread
+      // bytes would reset the line and lose the answer), then a short refusal.
+      connect(s, &QTcpSocket::readyRead, s, [s] {
+        s->readAll();
+        if (s->property("refused").toBool()) return;
+        s->setProperty("refused", true);
+        s->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->disconnectFromHost();
+      });
+      // One that sends nothing, or never takes the answer, is cut off soon.
+      QTimer::singleShot(2000, s, &QTcpSocket::abort);
+      continue;
+    }
+    Request r;
+    r.timer = new QTimer(s);
+    r.timer->setSingleShot(true);
+    connect(r.timer, &QTimer::timeout, s, &QTcpSocket::abort);
+    r.timer->start(limits_.headTimeoutMs);
+    requests_.insert(s, r);
+    connect(s, &QObject::destroyed, this, [this, s] { requests_.remove(s); });
+    connect(s, &QTcpSocket::readyRead, this, [this, s] { Readable(s); });
+  }
+}
+
+void OverlayServer::Readable(QTcpSocket* s) {
+  // Peeked, not read: a WebSocket upgrade hands the socket over with its
+  // request still unread.
+  HttpHeadResult head = ReadHttpHead(s->peek(limits_.http.maxHead), limits_.http);
+  if (head.refuse) {
+    Respond(s, head.refuse, "text/plain; charset=utf-8", Reason(head.refuse) + "\n");
+    return;
+  }
+  if (head.request) Route(s, *head.request);
+}
+
+void OverlayServer::Route(QTcpSocket* s, const HttpRequest& r) {
+  // One request per connection: nothing after it is read.
+  disconnect(s, &QTcpSocket::readyRead, this, nullptr);
+  if (r.method != "GET") {
+    Respond(s, 405, "text/plain; charset=utf-8", PlainText("Only GET is answered here."), "Allow: GET\r\n");
+    return;
+  }
+  if (r.path == "/ws") {
+    if (!r.upgradeWebSocket) {
+      Respond(s, 426, "text/plain; charset=utf-8", PlainText("This address is a WebSocket."),
+              "Upgrade: websocket\r\n");
+      return;
+    }
+    if (viewers_.size() + handshaking_.size() >= limits_.maxViewers) {
+      Respond(s, 503, "text/plain; charset=utf-8",
+              QByteArray("Too many viewers (") + QByteArray::number(limits_.maxViewers) +
+                  "); poll /live.json or try again later.\n",
+              "Retry-After: 30\r\n");
+      return;
+    }
+    Upgrade(s);
+    return;
+  }
+  if (r.path == "/live.json") {
+    auto since = QueryValue(r.query, "since");
+    if (since) {
+      bool ok = false;
+      const qulonglong n = since->toULongLong(&ok);
+      if (!ok) {
+        Respond(s, 400, "text/plain; charset=utf-8", PlainText("since= takes a sequence number."));
+        return;
+      }
+      if (n >= sequence_) {
+        Request& held = requests_[s];
+        held.waiting = true;
+        held.timer->disconnect();
+        connect(held.timer, &QTimer::timeout, this, [this, s] {
+          Respond(s, 200, "application/json", document_, "Access-Control-Allow-Origin: *\r\n");
+        });
+        held.timer->start(limits_.longPollMs);
+        return;
+      }
+    }
+    Respond(s, 200, "application/json", document_, "Access-Control-Allow-Origin: *\r\n");
+    return;
+  }
+  for (const Page& p : kPages) {
+    if (r.path != p.path) continue;
+    if (!p.resource) {
+      Respond(s, 204, {}, {});
+      return;
+    }
+    Respond(s, 200, p.type, Resource(p.resource),
+            "Content-Security-Policy: default-src 'self'; connect-src 'self' ws: wss:\r\n");
+    return;
+  }
+  Respond(s, 404, "text/plain; charset=utf-8", PlainText("Not found."));
+}
+
+void OverlayServer::Respond(QTcpSocket* s, int status, const QByteArray& type, const QByteArray& body,
+                            const QByteArray& extraHeaders) {
+  disconnect(s, &QTcpSocket::readyRead, this, nullptr);
+  QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + Reason(status) + "\r\n";
+  if (!type.isEmpty()) out += "Content-Type: " + type + "\r\n";
+  out += "Content-Length: " + QByteArray::number(body.size()) +
+         "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n" + extraHeaders +
+         "\r\n" + body;
+  s->write(out);
+  Request& r = requests_[s];
+  r.waiting = false;
+  // A reader that never takes the answer is cut off all the same.
+  r.timer->disconnect();
+  connect(r.timer, &QTimer::timeout, s, &QTcpSocket::abort);
+  r.timer->start(limits_.headTimeoutMs);
+  s->disconnectFromHost();
+}
+
+void OverlayServer::Forget(QTcpSocket* s) {
+  auto it = requests_.find(s);
+  if (it == requests_.end()) return;
+  delete it->timer;
+  requests_.erase(it);
+}
+
+void OverlayServer::Upgrade(QTcpSocket* s) {
+  Forget(s);
+  s->disconnect(this);
+  disconnect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+  handshaking_.insert(s);
+  connect(s, &QObject::destroyed, this, [this, s] { handshaking_.remove(s); });
+  ws_.handleConnection(s);
+}
+
+void OverlayServer::ViewerJoined() {
+  while (QWebSocket* v = ws_.nextPendingConnection()) {
+    // Its socket's handshake is over: found by the peer's port.
+    for (QTcpSocket* s : std::as_const(handshaking_))
+      if (s->peerPort() == v->peerPort() && s->peerAddress() == v->peerAddress()) {
+        disconnect(s, &QObject::destroyed, this, nullptr);
+        handshaking_.remove(s);
+        break;
+      }
+    // Viewers have nothing to say; anything longer than a short text is refused.
+    v->setMaxAllowedIncomingFrameSize(1024);
+    v->setMaxAllowedIncomingMessageSize(1024);
+    viewers_.append(v);
+    connect(v, &QWebSocket::disconnected, this, [this, v] {
+      if (viewers_.removeOne(v)) emit viewersChanged(ViewerCount());
+      v->deleteLater();
+    });
+    v->sendTextMessage(QString::fromUtf8(document_));
+    emit viewersChanged(ViewerCount());
+  }
+}
+
+void OverlayServer::Publish(const LiveState& state) {
+  document_ = LiveJson(state, ++sequence_);
+  const QList<QTcpSocket*> open = requests_.keys();
+  for (QTcpSocket* s : open)
+    if (requests_.value(s).waiting) Respond(s, 200, "application/json", document_, "Access-Control-Allow-Origin: *\r\n");
+  const QString text = QString::fromUtf8(document_);
+  const QList<QWebSocket*> all = viewers_;
+  bool dropped = false;
+  for (QWebSocket* v : all) {
+    // A viewer that has not taken the last states is dropped: it would only
+    // fill memory, and its browser page reconnects when it catches up.
+    if (v->bytesToWrite() > limits_.slowViewerBytes) {
+      viewers_.removeOne(v);
+      v->disconnect(this);
+      v->abort();
+      v->deleteLater();
+      dropped = true;
+      continue;
+    }
+    v->sendTextMessage(text);
+  }
+  if (dropped) emit viewersChanged(ViewerCount());
+}

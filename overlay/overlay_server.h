@@ -1,0 +1,82 @@
+#pragma once
+// The live overlay: a small read-only HTTP and WebSocket server that hands the
+// live state to browsers and video-mixer browser sources. Runs on the GUI
+// thread; nothing it does waits on a client.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTcpServer>
+#include <QWebSocketServer>
+
+#include <cstdint>
+
+#include "overlay/http_request.h"
+#include "overlay/live_state.h"
+
+class QTcpSocket;
+class QTimer;
+class QWebSocket;
+
+struct OverlayLimits {
+  int maxViewers = 200;      // WebSocket viewers, counting those still in their handshake
+  int maxRequests = 200;     // other open connections, counting waiting polls
+  qint64 slowViewerBytes = 1 << 20;  // a viewer with more unsent bytes than this is dropped
+  int headTimeoutMs = 10000;  // to send a request head, and to take an answer
+  int longPollMs = 25000;     // a poll for a newer state waits at most this long
+  HttpLimits http;
+};
+
+class OverlayServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OverlayServer(OverlayLimits limits = {}, QObject* parent = nullptr);
+  ~OverlayServer() override;
+
+  // False, with the reason in *error, when the address and port cannot be
+  // listened on. Port 0 takes a free port.
+  bool Listen(const QString& address, quint16 port, QString* error);
+  void Close();
+  bool Listening() const { return tcp_.isListening(); }
+  quint16 Port() const { return tcp_.serverPort(); }
+  // The address a viewer on the network types (the listen address, or the
+  // first network address of this computer when listening on all of them).
+  QString BaseAddress() const;
+
+  // A new live state: the sequence moves on and every viewer receives it.
+  void Publish(const LiveState& state);
+  std::uint64_t Sequence() const { return sequence_; }
+  const QByteArray& Document() const { return document_; }
+  int ViewerCount() const { return static_cast<int>(viewers_.size()); }
+
+ signals:
+  void viewersChanged(int count);
+
+ private:
+  struct Request {
+    QTimer* timer = nullptr;
+    bool waiting = false;  // a poll held until a newer state
+  };
+
+  void Accept();
+  void Readable(QTcpSocket* socket);
+  void Route(QTcpSocket* socket, const HttpRequest& request);
+  void Upgrade(QTcpSocket* socket);
+  void ViewerJoined();
+  void Respond(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
+               const QByteArray& extraHeaders = {});
+  void Forget(QTcpSocket* socket);
+
+  OverlayLimits limits_;
+  QTcpServer tcp_;
+  QWebSocketServer ws_;
+  QHash<QTcpSocket*, Request> requests_;
+  // Sockets handed to the WebSocket server, until their handshake is over.
+  QSet<QTcpSocket*> handshaking_;
+  QList<QWebSocket*> viewers_;
+  std::uint64_t sequence_ = 0;
+  QByteArray document_;
+};
