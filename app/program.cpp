@@ -46,6 +46,7 @@ void Announce(Tavolux& app) {
 }  // namespace
 
 std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
+  app.Poll.SetNotifications(!cl.pollOnly && !cl.once);
   StartUp(app);
   for (const auto& s : cl.sets) {
     std::string error = SetByName(app, s);
