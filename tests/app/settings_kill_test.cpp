@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <random>
 
 #include "tests/support/app_test_util.h"
@@ -65,7 +66,10 @@ TEST_F(SettingsKillTest, AKilledShutdownLeavesTheOldOrTheNewFileWhole) {
   ASSERT_NE(fresh.find("SWidth=777\r\n"), std::string::npos);
 
   std::mt19937 rng(22);
-  std::uniform_int_distribution<long> at(0, full.count() + full.count() / 5);
+  // The rewrite is a small part near the start of the stop: kill moments
+  // spread evenly on a log scale from 0.1 ms to the whole stop cover it finely.
+  std::uniform_real_distribution<double> logAt(std::log(100.0), std::log(static_cast<double>(full.count())));
+  auto at = [&](std::mt19937& r) { return static_cast<long>(std::exp(logAt(r))); };
   int olds = 0, news = 0;
   for (int run = 0; run < 16; ++run) {
     Write("Resolution.ini", kOld);
