@@ -4,7 +4,7 @@
 
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
-    "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]...\n";
+    "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]... [--poll-only]\n";
 
 const char* const kHelp =
     "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
@@ -26,6 +26,8 @@ const char* const kHelp =
     "  --click NAME[=VALUE]   after the first processing run, press a button or menu item by its\n"
     "                         name (NextPageButton, ClearScb, Close ...), choose a tab\n"
     "                         (OutputControl=7), tick a check box (FreezeScb=1) or press a key (Key=O)\n"
+    "  --poll-only            find changed display files by the one-second poll alone, without\n"
+    "                         file-system notices\n"
     "  --help                 this text\n"
     "  --version              the version\n";
 
@@ -51,6 +53,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (a == "--once") {
       cl.once = true;
+    } else if (a == "--poll-only") {
+      cl.pollOnly = true;
     } else if (a == "--working-dir") {
       if (!value(cl.workingDir)) return std::nullopt;
     } else if (a == "--dump-screens") {

@@ -8,6 +8,7 @@ struct CommandLine {
   std::string workingDir;
   bool headless = false;
   bool once = false;
+  bool pollOnly = false;
   std::vector<std::string> sets;
   std::string dumpScreens;
   std::string scoreboardPort;

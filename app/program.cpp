@@ -47,6 +47,7 @@ void Announce(Tavolux& app) {
 }  // namespace
 
 std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
+  app.Poll.SetNotifications(!cl.pollOnly && !cl.once);
   StartUp(app);
   for (const auto& s : cl.sets) {
     std::string error = SetByName(app, s);

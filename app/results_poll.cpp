@@ -1,11 +1,25 @@
 #include "app/results_poll.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include "app/tavolux.h"
 #include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Long enough for a file written in a few quick chunks to be read once, whole.
+constexpr int kNoticeSettleMs = 5;
+
+std::uintmax_t FileSize(const fs::path& file) {
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(file, ec);
+  return ec ? std::uintmax_t(-1) : size;
+}
+
+QString QtPath(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 // Restores the flag however the run ends.
 struct BusyGuard {
@@ -20,6 +34,72 @@ ResultsPoll::ResultsPoll(Tavolux& app) : app_(app) {
   ResultsTimer.setInterval(1000);
   connect(&ResultsTimer, &QTimer::timeout, this,
           [this] { app_.Guarded("ResultsTimerTimer", [this] { ResultsTimerTimer(); }); });
+  NoticeTimer.setSingleShot(true);
+  NoticeTimer.setInterval(kNoticeSettleMs);
+  connect(&NoticeTimer, &QTimer::timeout, this, [this] { NoticeTimerTimer(); });
+  // Every notice restarts the wait, so a burst of writes is read once.
+  auto notice = [this] {
+    if (notifications_) NoticeTimer.start();
+  };
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, notice);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, notice);
+}
+
+void ResultsPoll::SetNotifications(bool on) {
+  notifications_ = on;
+  if (!on) NoticeTimer.stop();
+  WatchDisplayFiles();
+}
+
+std::vector<std::string> ResultsPoll::DisplayFiles() const {
+  std::vector<std::string> files;
+  int slotCount = app_.Sport().DisplayFileRule() == ChangeRule::NewerAcrossSlots ? 3 : 1;
+  for (int n = 1; n <= slotCount; ++n) {
+    const std::string& text = app_.Form.DisplayFileSlot(n).text;
+    if (!text.empty()) files.push_back(text);
+  }
+  return files;
+}
+
+std::vector<ResultsPoll::FileState> ResultsPoll::WatchedState() const {
+  std::vector<FileState> state;
+  for (const std::string& file : DisplayFiles()) state.emplace_back(file, fileAge(file), FileSize(file));
+  return state;
+}
+
+void ResultsPoll::WatchDisplayFiles() {
+  QStringList files, folders;
+  if (notifications_) {
+    for (const std::string& text : DisplayFiles()) {
+      std::error_code ec;
+      fs::path file = fs::absolute(text, ec);
+      if (ec) continue;
+      if (fileExists(file)) files << QtPath(file);
+      if (fs::is_directory(file.parent_path(), ec)) folders << QtPath(file.parent_path());
+    }
+  }
+  QStringList wanted = files + folders;
+  QStringList held = watcher_.files() + watcher_.directories();
+  QStringList gone, added;
+  for (const QString& p : held)
+    if (!wanted.contains(p)) gone << p;
+  for (const QString& p : wanted)
+    if (!held.contains(p) && !added.contains(p)) added << p;
+  if (!gone.isEmpty()) watcher_.removePaths(gone);
+  // A file replaced by rename drops out of the watch; this takes the new one.
+  if (!added.isEmpty()) watcher_.addPaths(added);
+}
+
+void ResultsPoll::NoticeTimerTimer() {
+  app_.Guarded("ResultsTimerTimer", [this] {
+    // A run in progress, or a poll held off while an upload works: the next
+    // tick picks the change up.
+    if (busy_ || !ResultsTimer.isActive()) return;
+    if (WatchedState() == seen_) return;
+    int trigger = 1;
+    if (DetectChange(trigger)) ProcessingRun(trigger);
+  });
+  WatchDisplayFiles();
 }
 
 void ResultsPoll::ForgetLastFile() {
@@ -36,12 +116,14 @@ void ResultsPoll::ResultsTimerTimer() {
   sport.Legends(ScrollCounter);
   if (ScrollCounter == 0) sport.PageGrids();
 
+  WatchDisplayFiles();
   int trigger = 1;
   if (!DetectChange(trigger)) return;
   ProcessingRun(trigger);
 }
 
 bool ResultsPoll::DetectChange(int& trigger) {
+  seen_ = WatchedState();
   switch (app_.Sport().DisplayFileRule()) {
     case ChangeRule::AnyDifference: return DetectSingleFile();
     case ChangeRule::NewerAcrossSlots: return DetectAcrossSlots(trigger);
@@ -54,10 +136,12 @@ bool ResultsPoll::DetectSingleFile() {
   fs::path file = edit.text;
   if (edit.text.empty() || !fileExists(file)) return false;
   FileAge age = fileAge(file);
-  if (age == LastFileAge) return false;
+  std::uintmax_t size = FileSize(file);
+  if (age == LastFileAge && size == LastFileSize) return false;
   // Stored before the load: a file locked mid-write is not retried until it
   // changes again.
   LastFileAge = age;
+  LastFileSize = size;
   if (!app_.LoadStandings(file)) return false;
   app_.MarkLoaded();
   return true;

@@ -1,8 +1,14 @@
 #pragma once
 // The one-second results poll: legends, paging, change detection of the
 // display files and the processing run.
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/file_age.h"
 
@@ -17,6 +23,13 @@ class ResultsPoll : public QObject {
   QTimer ResultsTimer;
   // The age of the display file last processed; 0 makes the next tick reload.
   FileAge LastFileAge = 0;
+  // Its size: two writes within one clock step of the file system leave the
+  // same age behind.
+  std::uintmax_t LastFileSize = 0;
+  // Besides the tick, file-system notices about the display files run the
+  // change detection within milliseconds; the tick stays for folders whose
+  // notices never arrive (network shares).
+  QTimer NoticeTimer;
   int ScrollCounter = 0;
   // New content was built since the upload channel last looked.
   bool ResultsPending = false;
@@ -27,6 +40,14 @@ class ResultsPoll : public QObject {
   void ForgetLastFile();
   // A processing run in progress (a tick inside it must not start another).
   bool Busy() const { return busy_; }
+  // Off: the tick alone finds changes.
+  void SetNotifications(bool on);
+  bool Notifications() const { return notifications_; }
+  // Watches the display files of the sport (and their folders, which see a
+  // file replaced by rename); called on every tick and after a notice.
+  void WatchDisplayFiles();
+  // A notice came in: the change detection runs once the writes stop.
+  void NoticeTimerTimer();
 
  signals:
   // The web build step of a run: subscribers build and publish what it
@@ -37,6 +58,9 @@ class ResultsPoll : public QObject {
 
  private:
   bool DetectChange(int& trigger);
+  using FileState = std::tuple<std::string, FileAge, std::uintmax_t>;
+  std::vector<FileState> WatchedState() const;
+  std::vector<std::string> DisplayFiles() const;
   bool DetectSingleFile();
   bool DetectAcrossSlots(int& trigger);
   void ProcessingRun(int trigger);
@@ -44,4 +68,9 @@ class ResultsPoll : public QObject {
 
   Tavolux& app_;
   bool busy_ = false;
+  bool notifications_ = true;
+  QFileSystemWatcher watcher_;
+  // The display files as the last detection saw them: a notice about
+  // anything else in their folders costs a few stat calls and nothing more.
+  std::vector<FileState> seen_;
 };

@@ -30,7 +30,12 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                                     ShowSpy1Click();
                                     SpyForm.LogOptions.index = TSpyForm::ScbSpyTab;
                                   },
-                                  [this] { emit changed(); }}),
+                                  [this] { emit changed(); },
+                                  // From the frames' thread to ours.
+                                  [this] {
+                                    QMetaObject::invokeMethod(this, [this] { ScbLink.TakeWriterNews(); },
+                                                              Qt::QueuedConnection);
+                                  }}),
       ScbController(Form.UseScoreboard, dde_,
                     ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
                                               [this] { Poll.ForgetLastFile(); }}),
@@ -195,6 +200,7 @@ void Tavolux::GreenTimerTimer() {
 void Tavolux::LayoutRefresh() {
   if (!StartupDone) return;
   Poll.ForgetLastFile();
+  Poll.WatchDisplayFiles();
   ApplyLayout();
   ui_.PumpMessages();
   ApplyLayout();

@@ -11,9 +11,21 @@ void TSpyForm::AddUploadLine(std::string line) {
   if (memo1.lines.size() > 500) memo1.lines.erase(memo1.lines.begin(), memo1.lines.begin() + 100);
 }
 
-void TSpyForm::AddExtended(std::string line) { MemoExtended.lines.push_back(std::move(line)); }
+namespace {
 
-void TSpyForm::AddScbSpy(std::string line) { ScbSpy.lines.push_back(std::move(line)); }
+// A meet runs for days: a log that only grew would take the program's memory
+// (and every screen dump) with it. The oldest fifth goes when it is full.
+void AppendKeepingShort(Memo& memo, std::string line) {
+  memo.lines.push_back(std::move(line));
+  if (memo.lines.size() > TSpyForm::kLongLogLines)
+    memo.lines.erase(memo.lines.begin(), memo.lines.begin() + TSpyForm::kLongLogLines / 5);
+}
+
+}  // namespace
+
+void TSpyForm::AddExtended(std::string line) { AppendKeepingShort(MemoExtended, std::move(line)); }
+
+void TSpyForm::AddScbSpy(std::string line) { AppendKeepingShort(ScbSpy, std::move(line)); }
 
 void TSpyForm::ClearClick() {
   switch (LogOptions.index) {

@@ -26,6 +26,9 @@ struct TSpyForm {
   // first 100 go).
   void AddUploadStatus(std::string_view status);
   void AddUploadLine(std::string line);
+  // The extended and scoreboard logs keep their last lines: over
+  // kLongLogLines the oldest fifth goes.
+  static constexpr std::size_t kLongLogLines = 6000;
   void AddExtended(std::string line);
   void AddScbSpy(std::string line);
 

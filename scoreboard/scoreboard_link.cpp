@@ -29,6 +29,9 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 constexpr const char* kSection = "ScbConnection";
 
+// The blank board of a disconnect needs half a second at 9600 baud.
+constexpr std::chrono::milliseconds kFlushLimit{3000};
+
 }  // namespace
 
 std::string PadToWidth(std::string_view text, int n) {
@@ -66,13 +69,20 @@ std::string BuildScbFrame(int line, int position, std::string_view text) {
 
 ScoreboardLink::ScoreboardLink(TSpyForm& spy, ScoreboardControls& controls, SerialPort& port,
                                std::filesystem::path settingsFile, std::filesystem::path logFile,
-                               ScoreboardLinkHooks hooks)
+                               ScoreboardLinkHooks hooks, SerialWriter::Timing timing)
     : spy_(spy),
       controls_(controls),
       port_(port),
       settingsFile_(std::move(settingsFile)),
       logFile_(std::move(logFile)),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)),
+      timing_(timing) {}
+
+// A program that ends without the shutdown path (a single pass) still gets
+// its frames out.
+ScoreboardLink::~ScoreboardLink() {
+  if (writer_) writer_->Stop(kFlushLimit);
+}
 
 void ScoreboardLink::LoadSettings() {
   IniFile ini(settingsFile_);
@@ -99,6 +109,7 @@ bool ScoreboardLink::Connect(const std::string& portOverride) {
     if (hooks_.showMessage) hooks_.showMessage("Unable to open the scoreboard port " + s.port + ": " + error);
     return false;
   }
+  writer_ = std::make_unique<SerialWriter>(port_, s, hooks_.wake, timing_);
   spy_.ScbSpy.lines.clear();
   if (hooks_.showSpy) hooks_.showSpy();
   else spy_.visible = true;
@@ -111,10 +122,27 @@ bool ScoreboardLink::Connect(const std::string& portOverride) {
 void ScoreboardLink::Disconnect() {
   if (!Connected()) return;
   BlankScbLines();
-  // A failed blank has already closed the port and saved the log.
-  if (!Connected()) return;
+  StopWriter();
   port_.Close();
   AfterClose();
+}
+
+void ScoreboardLink::StopWriter() {
+  writer_->Stop(kFlushLimit);
+  TakeWriterNews();
+  writer_.reset();
+}
+
+void ScoreboardLink::TakeWriterNews() {
+  if (!writer_) return;
+  std::vector<SerialWriter::News> news = writer_->TakeNews();
+  for (const auto& n : news) {
+    if (n.change == SerialWriter::Change::Lost)
+      spy_.AddScbSpy(TimeStamp() + " Scoreboard port lost (" + n.detail + "); reconnecting");
+    else
+      spy_.AddScbSpy(TimeStamp() + " Scoreboard port back");
+  }
+  if (!news.empty()) Changed();
 }
 
 void ScoreboardLink::AfterClose() {
@@ -139,13 +167,7 @@ void ScoreboardLink::SendScbLine(int line, int position, std::string_view text) 
   // Straight into the memo: the log form's own helpers live in the program
   // library, which links this one.
   spy_.AddScbSpy(NameControlChars(frame));
-  std::string error;
-  if (port_.Write(frame, &error)) return;
-  // A port that failed once fails for every following line; one message,
-  // then the link is off until the operator connects again.
-  port_.Close();
-  if (hooks_.showMessage) hooks_.showMessage("Scoreboard port write failed: " + error);
-  AfterClose();
+  writer_->Send(line * 100 + position, std::move(frame));
 }
 
 void ScoreboardLink::BlankScbLines() {

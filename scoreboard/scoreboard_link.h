@@ -3,12 +3,14 @@
 // Alpha frame, and its readable form goes to "Scoreboard Spy".
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/activity_log.h"
 #include "core/controls.h"
 #include "scoreboard/scoreboard_controls.h"
+#include "scoreboard/serial_writer.h"
 #include "platform/serial_port.h"
 
 // Text extended with spaces or cut to exactly n characters.
@@ -33,13 +35,18 @@ struct ScoreboardLinkHooks {
   std::function<void()> showSpy;
   // The menu caption or the link state changed.
   std::function<void()> changed;
+  // Called on the writer's thread when the port was lost or came back: the
+  // GUI thread should call TakeWriterNews soon.
+  std::function<void()> wake;
 };
 
 class ScoreboardLink {
  public:
   // `settingsFile` is Scb.ini and `logFile` ScbLog.txt in the working folder.
   ScoreboardLink(TSpyForm& spy, ScoreboardControls& controls, SerialPort& port, std::filesystem::path settingsFile,
-                 std::filesystem::path logFile, ScoreboardLinkHooks hooks = {});
+                 std::filesystem::path logFile, ScoreboardLinkHooks hooks = {},
+                 SerialWriter::Timing timing = {});
+  ~ScoreboardLink();
 
   // Start-up: the port settings from Scb.ini (defaults where it is silent).
   void LoadSettings();
@@ -51,7 +58,8 @@ class ScoreboardLink {
   // The setup dialog's OK: takes effect on the next connect.
   void SetSettings(const SerialSettings& s) { settings_ = s; }
 
-  bool Connected() const { return port_.IsOpen(); }
+  // The operator's connection: it stays on while a lost port is reopened.
+  bool Connected() const { return writer_ != nullptr; }
 
   // "Connect Scoreboard" / "Disconnect Scoreboard".
   void TurnScoreboardOn1Click();
@@ -70,10 +78,15 @@ class ScoreboardLink {
   // "&Clear": empties the 12 number-board lines (even while disconnected)
   // and sends each as read back. `boardLine(k)` is the label of line k.
   void ClearScb(const std::function<Label&(int line)>& boardLine);
+  // One "Scoreboard Spy" line for each loss and each return of the port.
+  void TakeWriterNews();
+  // The frames' thread, while connected.
+  const SerialWriter* Writer() const { return writer_.get(); }
 
  private:
   void AfterClose();
   void Changed();
+  void StopWriter();
 
   TSpyForm& spy_;
   ScoreboardControls& controls_;
@@ -81,4 +94,6 @@ class ScoreboardLink {
   std::filesystem::path settingsFile_, logFile_;
   ScoreboardLinkHooks hooks_;
   SerialSettings settings_;
+  SerialWriter::Timing timing_;
+  std::unique_ptr<SerialWriter> writer_;
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/app_test_util.h"
 #include "app/tavolux.h"
+#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -331,4 +336,94 @@ TEST_F(ResultsPollTest, CursorHidesWhenTheMouseRests) {
   main_->FormActivate();
   EXPECT_FALSE(main_->Form.CursorTimer.isActive());
   EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, false}));
+}
+
+// Notices from the file system: a rewrite is processed without waiting for
+// the tick, which here is far away.
+class NoticeTest : public ResultsPollTest {
+ protected:
+  void SetUp() override {
+    ResultsPollTest::SetUp();
+    Stand(SportMode::Diving);
+    file_ = Write("Standing.txt", "22:41:07 Final\r\n");
+    main_->Form.DisplayFile.text = file_.string();
+    main_->Poll.ResultsTimer.setInterval(600000);
+    main_->Poll.ResultsTimer.start();
+    Tick();
+    ASSERT_EQ(Runs(), 1);
+  }
+  // Runs the event loop until `runs` processing runs happened or 3 s passed.
+  bool WaitForRuns(int runs) {
+    QElapsedTimer t;
+    t.start();
+    while (Runs() < runs && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Runs() >= runs;
+  }
+  void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  fs::path file_;
+};
+
+TEST_F(NoticeTest, ARewriteInPlaceOrByRenameIsProcessedAtOnce) {
+  const int scroll = main_->Poll.ScrollCounter;
+  // In place, as most meet managers write.
+  Write("Standing.txt", "22:41:08 Final\r\nsecond\r\n");
+  ASSERT_TRUE(WaitForRuns(2));
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"22:41:08 Final", "second"}));
+  // A new file renamed over the old one; the watch must follow it.
+  for (int k = 3; k <= 4; ++k) {
+    ASSERT_TRUE(textfile::writeAtomic(file_, "22:41:" + std::to_string(k + 6) + " Final\r\n"));
+    ASSERT_TRUE(WaitForRuns(k)) << "rename " << k;
+  }
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"22:41:10 Final"}));
+  // Notices drive no paging or legends: that stays with the tick.
+  EXPECT_EQ(main_->Poll.ScrollCounter, scroll);
+}
+
+TEST_F(NoticeTest, AFileWrittenInChunksEndsReadWhole) {
+  std::string whole;
+  for (int k = 0; k < 40; ++k) whole += "line " + std::to_string(k) + std::string(60, '.') + "\r\n";
+  {
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    for (std::size_t at = 0; at < whole.size(); at += 512) {
+      out.write(whole.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(512, whole.size() - at)));
+      out.flush();
+    }
+  }
+  ASSERT_TRUE(WaitForRuns(2));
+  Settle(100);
+  EXPECT_EQ(main_->Form.MainMemo.lines, textfile::splitLines(whole));
+}
+
+TEST_F(NoticeTest, NoticesWaitWhileThePollIsHeldAndWithPollOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold, release;
+  } cases[] = {
+      // An upload holds the poll; its restart brings the tick back.
+      {"held", [this] { main_->Poll.ResultsTimer.stop(); }, [this] { main_->Poll.ResultsTimer.start(); }},
+      {"poll only", [this] { main_->Poll.SetNotifications(false); }, [this] { main_->Poll.SetNotifications(true); }},
+  };
+  int runs = Runs();
+  for (auto& c : cases) {
+    c.hold();
+    Write("Standing.txt", std::string("22:41:20 ") + c.name + "\r\n");
+    Settle(200);
+    EXPECT_EQ(Runs(), runs) << c.name;
+    c.release();
+    Tick();
+    EXPECT_EQ(Runs(), ++runs) << c.name;
+  }
+  // And notices work again afterwards.
+  Write("Standing.txt", "22:41:30 Final\r\n");
+  EXPECT_TRUE(WaitForRuns(runs + 1));
+}
+
+TEST_F(NoticeTest, NoticesAboutOtherFilesInTheFolderRunNothing) {
+  for (int k = 0; k < 5; ++k) Write("Other" + std::to_string(k) + ".txt", "x");
+  Settle(200);
+  EXPECT_EQ(Runs(), 1);
 }

@@ -16,6 +16,20 @@ TEST(ActivityLog, UploadLogDropsItsFirstHundredLinesPastFiveHundred) {
   EXPECT_TRUE(std::regex_match(spy.memo1.lines.back(), std::regex(R"(\d\d:\d\d:\d\d  Transfer complete)")));
 }
 
+TEST(ActivityLog, ExtendedAndScoreboardLogsKeepTheirNewestLines) {
+  TSpyForm spy;
+  const std::size_t limit = TSpyForm::kLongLogLines;
+  for (std::size_t i = 1; i <= limit + 1; ++i) {
+    spy.AddExtended("run " + std::to_string(i));
+    spy.AddScbSpy("frame " + std::to_string(i));
+  }
+  for (const Memo* memo : {&spy.MemoExtended, &spy.ScbSpy}) {
+    ASSERT_EQ(memo->lines.size(), limit + 1 - limit / 5);
+    EXPECT_TRUE(memo->lines.front().ends_with(" " + std::to_string(limit / 5 + 1)));
+    EXPECT_TRUE(memo->lines.back().ends_with(" " + std::to_string(limit + 1)));
+  }
+}
+
 TEST(ActivityLog, ClearEmptiesOnlyTheActiveTabAndShowPlacesAndResets) {
   TSpyForm spy;
   spy.AddUploadLine("u");

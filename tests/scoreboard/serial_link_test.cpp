@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <array>
+#include <thread>
 #include <optional>
 
 #include "tests/support/app_test_util.h"
@@ -99,7 +101,10 @@ TEST_F(SerialLinkTest, DisconnectedSendsTouchNeitherPortNorLog) {
   ASSERT_TRUE(Connect());
   link_->SendScbLine(1, 1, "one");
   link_->Disconnect();
-  EXPECT_EQ(pty_.Read(13 * 43).size(), 13u * 43);
+  // "one" may still have been waiting when the blank line 1 replaced it.
+  std::string got = pty_.Read(13 * 43, std::chrono::milliseconds(300));
+  EXPECT_TRUE(got.size() == 12 * 43 || got.size() == 13 * 43) << got.size();
+  EXPECT_EQ(got.substr(got.size() - 43), Frame("1101", Blank()));
   std::size_t logged = spy_.ScbSpy.lines.size();
   link_->SendScbLine(1, 1, "after");
   EXPECT_EQ(spy_.ScbSpy.lines.size(), logged);
@@ -113,11 +118,14 @@ TEST_F(SerialLinkTest, DisconnectBlanksTheTwelveLinesThenSavesTheLog) {
   EXPECT_FALSE(link_->Connected());
   EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Connect Scoreboard");
 
-  std::string expected = Frame("0401", "LAST" + std::string(28, ' '));
+  std::string blanks;
   for (const char* d : {"0001", "0101", "0201", "0301", "0401", "0501", "0601", "0701", "0801", "0901", "1001",
                         "1101"})
-    expected += Frame(d, Blank());
-  EXPECT_EQ(pty_.Read(expected.size()), expected);
+    blanks += Frame(d, Blank());
+  // The blank board is what stays; "LAST" may have been replaced by it before it went.
+  std::string got = pty_.Read(13 * 43, std::chrono::milliseconds(300));
+  std::string last = Frame("0401", "LAST" + std::string(28, ' '));
+  EXPECT_TRUE(got == last + blanks || got == blanks) << NameControlChars(got);
 
   auto saved = textfile::readLines(dir_ / "ScbLog.txt");
   ASSERT_TRUE(saved);
@@ -182,17 +190,103 @@ TEST_F(SerialLinkTest, AnUnsupportedSettingIsRefusedWithItsName) {
   EXPECT_NE(messages_[0].find("baud rate \"14400\""), std::string::npos) << messages_[0];
 }
 
-TEST_F(SerialLinkTest, AWriteErrorDisconnectsWithOneMessage) {
+// The link's own news arrives from the writer's thread; a test without an
+// event loop collects it by hand.
+bool WaitForSpy(ScoreboardLink& link, TSpyForm& spy, const std::string& part, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    link.TakeWriterNews();
+    for (const auto& l : spy.ScbSpy.lines)
+      if (l.find(part) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::size_t CountSpy(const TSpyForm& spy, const std::string& part) {
+  return static_cast<std::size_t>(std::count_if(spy.ScbSpy.lines.begin(), spy.ScbSpy.lines.end(),
+                                                [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+TEST_F(SerialLinkTest, AnAdapterPulledOutAndPluggedBackIsReopenedWithItsBoard) {
+  // The port is named by a link that disappears with the device and comes
+  // back pointing at the new one, as /dev/serial/by-id does.
+  fs::path byId = dir_ / "usb-board";
+  fs::create_symlink(pty_.path(), byId);
+  link_.emplace(spy_, controls_, port_, dir_ / "Scb.ini", dir_ / "ScbLog.txt",
+                ScoreboardLinkHooks{[this](const std::string& m) { messages_.push_back(m); }, {}, {}, {}},
+                SerialWriter::Timing{std::chrono::milliseconds(20), 12 * 43});
+  ASSERT_TRUE(link_->Connect(byId.string()));
+  link_->SendScbLine(0, 1, "BEFORE");
+  EXPECT_EQ(pty_.Read(43), Frame("0001", "BEFORE" + std::string(26, ' ')));
+
+  pty_.CloseMaster();
+  fs::remove(byId);
+  link_->SendScbLine(1, 1, "DURING");
+  ASSERT_TRUE(WaitForSpy(*link_, spy_, "Scoreboard port lost", std::chrono::seconds(10)));
+  link_->SendScbLine(2, 1, "WHILE AWAY");
+  EXPECT_TRUE(link_->Connected());
+  EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Disconnect Scoreboard");
+
+  PtyPair replugged;
+  ASSERT_TRUE(replugged.ok());
+  fs::create_symlink(replugged.path(), byId);
+  ASSERT_TRUE(WaitForSpy(*link_, spy_, "Scoreboard port back", std::chrono::seconds(10)));
+  // The whole board as it stands, in line order, then whatever follows.
+  std::string expected = Frame("0001", "BEFORE" + std::string(26, ' ')) +
+                         Frame("0101", "DURING" + std::string(26, ' ')) +
+                         Frame("0201", "WHILE AWAY" + std::string(22, ' '));
+  EXPECT_EQ(replugged.Read(expected.size()), expected);
+  link_->SendScbLine(3, 1, "AFTER");
+  EXPECT_EQ(replugged.Read(43), Frame("0301", "AFTER" + std::string(27, ' ')));
+
+  EXPECT_EQ(CountSpy(spy_, "Scoreboard port lost"), 1u);
+  EXPECT_EQ(CountSpy(spy_, "Scoreboard port back"), 1u);
+  EXPECT_TRUE(messages_.empty());
+  link_->Disconnect();
+  EXPECT_EQ(replugged.Read(12 * 43).size(), 12u * 43);
+  EXPECT_FALSE(link_->Connected());
+}
+
+TEST_F(SerialLinkTest, AnAdapterThatStaysAwayDoesNotHoldUpTheDisconnect) {
+  link_.emplace(spy_, controls_, port_, dir_ / "Scb.ini", dir_ / "ScbLog.txt", ScoreboardLinkHooks{},
+                SerialWriter::Timing{std::chrono::milliseconds(20), 12 * 43});
   ASSERT_TRUE(Connect());
   pty_.CloseMaster();
   link_->SendScbLine(0, 1, "lost");
+  ASSERT_TRUE(WaitForSpy(*link_, spy_, "Scoreboard port lost", std::chrono::seconds(10)));
+  link_->Disconnect();
   EXPECT_FALSE(link_->Connected());
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find("write failed"), std::string::npos) << messages_[0];
   EXPECT_EQ(controls_.TurnScoreboardOn1.caption, "Connect Scoreboard");
-  link_->BlankScbLines();  // the rest of a refresh goes nowhere, quietly
-  EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(textfile::readLines(dir_ / "ScbLog.txt")->size(), 1u);
+  // The saved log ends with the blank board the operator asked for.
+  auto saved = textfile::readLines(dir_ / "ScbLog.txt");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->back(), kHeadLog + "1101" + Blank() + "[EOT]");
+}
+
+TEST_F(SerialLinkTest, ABoardThatFallsBehindSkipsToItsNewestContentInOrder) {
+  // No frame may run ahead of the line: at 9600 baud each waits ~45 ms, so
+  // three quick refreshes pile up behind the first frame.
+  link_.emplace(spy_, controls_, port_, dir_ / "Scb.ini", dir_ / "ScbLog.txt", ScoreboardLinkHooks{},
+                SerialWriter::Timing{std::chrono::milliseconds(500), 0});
+  ASSERT_TRUE(Connect());
+  for (int pass = 1; pass <= 3; ++pass)
+    for (int line = 0; line < 12; ++line) link_->SendScbLine(line, 1, "PASS " + std::to_string(pass));
+  EXPECT_EQ(spy_.ScbSpy.lines.size(), 36u);
+
+  std::string got = pty_.Read(36 * 43, std::chrono::milliseconds(800));
+  ASSERT_EQ(got.size() % 43, 0u);
+  std::vector<std::string> frames;
+  for (std::size_t at = 0; at < got.size(); at += 43) frames.push_back(got.substr(at, 43));
+  EXPECT_LT(frames.size(), 36u);
+  // Every line ends on the last refresh, and the last refresh arrived in line order.
+  ASSERT_GE(frames.size(), 12u);
+  for (int line = 0; line < 12; ++line) {
+    std::string digits = (line < 10 ? "0" : "") + std::to_string(line) + "01";
+    EXPECT_EQ(frames[frames.size() - 12 + static_cast<std::size_t>(line)], Frame(digits.c_str(), "PASS 3" + std::string(26, ' ')));
+  }
+  EXPECT_EQ(link_->Writer()->Written(), frames.size());
+  EXPECT_EQ(link_->Writer()->Replaced(), 36u - frames.size());
 }
 
 TEST_F(SerialLinkTest, AReaderThatStopsMakesAWriteTimeOut) {

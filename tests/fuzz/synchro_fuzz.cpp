@@ -1,0 +1,7 @@
+// The synchro standings through parse, screens, board and files.
+#include "tests/fuzz/fuzz_app.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::RunSport(SportMode::Synchro, data, size);
+  return 0;
+}
