@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/diving_feed.h"
+#include "bench/pty_board.h"
 #include "core/text_ops.h"
 #include "platform/file_age.h"
 #include "platform/text_file.h"
@@ -41,78 +43,11 @@ namespace {
 // figure is the program's own delay.
 constexpr const char* kBaud = "115200";
 
-std::vector<std::string> Standings(int change) {
-  std::vector<std::string> lines(20);
-  lines[0] = "22:41:" + RightAlign(std::to_string(change % 60), 2) + "Final      6";
-  lines[1] = std::string(28, ' ') + "Womens    Senior    3 Metre    3 4 ";
-  lines[2] = LeftAlign("Emilie LAROCHE", 25) + LeftAlign("CANADA", 20) + " 3 2 7";
-  for (int k = 1; k <= 40; ++k)
-    lines.push_back(" " + LeftAlign("Diver NUMBER" + std::to_string(k), 25) + LeftAlign("CLUB", 20) +
-                    RightAlign(std::to_string(400 - k + change % 500) + ".00", 7) + " 1 1 1");
-  return lines;
-}
-
 // The last board line of the results page (the ninth diver) after change i:
 // the end of the pass's frames.
 const std::string kLastBoardLine = "1101 9 DIVER NUMBER9";
 std::string LastBoardScore(int change) { return std::to_string(391 + change % 500) + ".00\x04"; }
 
-// The board end of a pseudo-terminal, read as fast as bytes arrive.
-class Board {
- public:
-  Board() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    path_ = ::ptsname(master_);
-    // Held open, so the far end never looks hung up while the program is away.
-    terminal_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    reader_ = std::thread([this] {
-      char buf[4096];
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        ssize_t got = ::read(master_, buf, sizeof buf);
-        if (got > 0) {
-          std::lock_guard lock(mutex_);
-          received_.append(buf, static_cast<std::size_t>(got));
-        }
-        else if (got < 0 && errno != EAGAIN && errno != EINTR) break;
-      }
-    });
-  }
-  ~Board() {
-    stop_ = true;
-    if (reader_.joinable()) reader_.join();
-    if (master_ >= 0) ::close(master_);
-    if (terminal_ >= 0) ::close(terminal_);
-  }
-  const std::string& path() const { return path_; }
-  std::size_t bytes() const {
-    std::lock_guard lock(mutex_);
-    return received_.size();
-  }
-  // Whether a frame holding both parts arrived after `from`.
-  bool Arrived(std::size_t from, const std::string& head, const std::string& tail) const {
-    std::lock_guard lock(mutex_);
-    std::size_t at = received_.find(head, from);
-    // The score closes the frame: 16 more characters of text, then EOT.
-    return at != std::string::npos && received_.size() >= at + head.size() + 17 &&
-           received_.compare(at + head.size() + 17 - tail.size(), tail.size(), tail) == 0;
-  }
-  // Keeps a long soak small.
-  void Forget() {
-    std::lock_guard lock(mutex_);
-    received_.clear();
-  }
-
- private:
-  int master_ = -1, terminal_ = -1;
-  std::string path_;
-  std::atomic<bool> stop_{false};
-  mutable std::mutex mutex_;
-  std::string received_;
-  std::thread reader_;
-};
 
 long ResidentKilobytes(qint64 pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

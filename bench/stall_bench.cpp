@@ -19,51 +19,11 @@
 #include <string>
 #include <thread>
 
+#include "bench/pty_board.h"
 #include "scoreboard/scoreboard_link.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// The board end of a pseudo-terminal; keeps what arrives.
-class Board {
- public:
-  Board() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    path_ = ::ptsname(master_);
-    terminal_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    reader_ = std::thread([this] {
-      char buf[4096];
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        ssize_t got = ::read(master_, buf, sizeof buf);
-        if (got > 0) received_.append(buf, static_cast<std::size_t>(got));
-      }
-    });
-  }
-  ~Board() { Stop(); }
-  void Stop() {
-    stop_ = true;
-    if (reader_.joinable()) reader_.join();
-    if (master_ >= 0) ::close(master_);
-    if (terminal_ >= 0) ::close(terminal_);
-    master_ = terminal_ = -1;
-  }
-  const std::string& path() const { return path_; }
-  // Only after Stop.
-  const std::string& received() const { return received_; }
-
- private:
-  int master_ = -1, terminal_ = -1;
-  std::string path_, received_;
-  std::atomic<bool> stop_{false};
-  std::thread reader_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -114,7 +74,7 @@ int main(int argc, char** argv) {
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   board.Stop();
   // The line ends on the newest board: its 12 frames arrived last, in order.
-  const std::string& got = board.received();
+  const std::string got = board.Received();
   bool newest = got.size() >= 12 * 43;
   for (int line = 0; newest && line < 12; ++line) {
     std::string frame = BuildScbFrame(line, 1, "UPDATE " + std::to_string(updates) + " LINE " + std::to_string(line));
