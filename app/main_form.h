@@ -18,6 +18,7 @@ struct TMainForm : ResultsControls {
   Edit DisplayFile, DisplayFile2, DisplayFile3;
   Label Label1;
   Label DisplayFileLabel;
+  Label TempFileLabel;  // which temp event file the live data came from
   CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
   Panel JudgePanel;  // the Judges tab's boxes, shown with the flash option
   CheckBox SportDiving{"Diving", true}, SportSynchro{"Synchro"}, SportTrampoline{"Trampoline"};
@@ -54,6 +55,7 @@ struct TMainForm : ResultsControls {
     v("DisplayFile3", f.DisplayFile3);
     v("Label1", f.Label1);
     v("DisplayFileLabel", f.DisplayFileLabel);
+    v("TempFileLabel", f.TempFileLabel);
     v("CreateStandingstxt1", f.CreateStandingstxt1);
     v("Close", f.BtnClose);
     v("MainMemo", f.MainMemo);

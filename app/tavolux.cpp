@@ -20,6 +20,68 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The moment as the standings parser of the sport read it.
+LiveValues CurrentLiveValues(Tavolux& app) {
+  LiveValues v;
+  if (app.ResMode() == SportMode::Diving) {
+    const DivingState& d = app.Diving().Data();
+    v.round = d.event.round;
+    v.nextPosition = d.event.position;
+    v.currentName = d.last.name;
+    v.nextName = d.next.name;
+    v.final = d.final;
+    v.score = d.score;
+    v.prev = d.last.previousRank;
+    v.rank = d.last.currentRank;
+    v.dd = d.lastDive.dd;
+    v.dive = d.lastDive.code;
+    v.marks.assign(d.marks.begin(), d.marks.end());
+    v.nextDd = d.nextDive.dd;
+    v.nextRank = d.next.currentRank;
+    v.nextPrev = d.next.previousRank;
+    v.nextRoutine = d.nextDive.code;
+    return v;
+  }
+  const TrampolineState& t = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State();
+  v.round = t.round;
+  v.nextPosition = t.position;
+  v.currentName = t.last.name;
+  v.nextName = t.next.name;
+  v.final = t.final;
+  v.score = t.score;
+  v.prev = t.last.previousRank;
+  v.rank = t.last.currentRank;
+  v.dd = t.difficulty;
+  // Five-character slots of the trimmed marks field, one per judge.
+  for (std::size_t at = 0; at < t.marks.size(); at += 5) v.marks.push_back(Trim(t.marks.substr(at, 5)));
+  v.nextRoutine = Trim(t.nextRoutine[0]);
+  v.nextDd = Trim(t.nextRoutine[1]);
+  v.nextRank = t.next.currentRank;
+  v.nextPrev = t.next.previousRank;
+  return v;
+}
+
+// Execution and displacement per athlete and routine. The first column of a
+// routine's score is the last of the athlete's number, so it is left out.
+std::vector<PerformerScores> CurrentPerformerScores(Tavolux& app) {
+  std::vector<PerformerScores> out;
+  const TrampolineState& t = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State();
+  for (const TrampolineAthlete& a : t.athletes) {
+    PerformerScores p;
+    p.name = Trim(a.name);
+    for (std::size_t r = 0; r < a.routines.size(); ++r) {
+      p.exec.push_back(a.routines[r].size() > 1 ? Trim(a.routines[r].substr(1)) : "");
+      p.hd.push_back(Trim(a.seconds[r]));
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+}  // namespace
+
 Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     : QObject(parent),
       ui_(ui),
@@ -100,6 +162,35 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
       });
+  LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
+      SpyForm, Form, Form.Standby, Form.TempFileLabel, Form.WebTimer, Poll.ResultsTimer, ScreenForm.ResGrid,
+      workingFolder_, [this] { return State.ResMode; },
+      [this](int slot) { return Form.DisplayFileSlot(slot).text; }, [this] { return Form.MainMemo.lines; },
+      [this] { return CurrentLiveValues(*this); }, [this] { return CurrentPerformerScores(*this); },
+      [this](const std::string& name) { return Competitors.FindCompetitorRow(name); },
+      [this] { return Upload->Connected(); }, [this](const std::string& text) { Message(text); },
+      [this] { return CurrentEvent(); },
+      [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
+        Upload->UploadFile(local, remote, append, folder);
+      }});
+  // Flash mode: the results poll and the end of the pause rebuild the live data files.
+  connect(&Poll, &ResultsPoll::publish, this, [this](int slot) {
+    if (State.ResMode != SportMode::Trampoline || !Form.UseFlash.checked) return;
+    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from BuildWebResults");
+    BuildWebResultsTrampoline(Form.Standby.checked ? 0 : 1, slot);
+  });
+  Upload->RebuildLiveData = [this] {
+    if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
+  };
+}
+
+void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
+  // Until the output modes exist, Flash mode's live pair is named here.
+  if (Form.UseFlash.checked) {
+    Upload->MainLiveFile = "data.xml";
+    Upload->CompanionLiveFile = "lastfour.xml";
+  }
+  LiveData->BuildWebResultsTrampoline(kind, CurrentEventCode(), slot);
 }
 
 void Tavolux::BuildSynchroTvPage() {
@@ -272,6 +363,11 @@ void Tavolux::DisplayFileDblClick(int slot) {
   textfile::writeLines(copy, Form.MainMemo.lines);
   if (Form.CreateStandingstxt1.checked) SaveOutputStandings();
   Poll.LastFileAge = fileAge(copy);
+  if (Upload->Connected() && !Form.Standby.checked) {
+    BuildWebResultsTrampoline(1, slot);
+    for (const std::string& name : {Upload->MainLiveFile, Upload->CompanionLiveFile})
+      Upload->UploadFile((workingFolder_ / name).string(), name, false, "");
+  }
   emit displayFileForced(slot);
   emit changed();
 }

@@ -29,6 +29,7 @@
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
 #include "web/event_dialogs.h"
+#include "web/live_data_files.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
 #include "synchro/synchro_tv_page.h"
@@ -97,6 +98,10 @@ class Tavolux : public QObject {
   OverlaySettings OverlayConfig;
   // The live overlay, while it runs.
   std::unique_ptr<OverlayServer> Overlay;
+  // The live data files of Flash mode.
+  std::unique_ptr<LiveDataFiles> LiveData;
+  // Rebuilds the live data files of the current event from display file n.
+  void BuildWebResultsTrampoline(int kind, int slot);
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
   std::string AppTitle, WindowCaption = "T X";
 

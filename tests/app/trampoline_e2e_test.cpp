@@ -70,3 +70,23 @@ TEST_F(TrampolineEndToEnd, QualificationWithTravelAndTheSpectatorWindow) {
   EXPECT_EQ(rows[1].toArray()[4].toString(), "ON");
   EXPECT_EQ(rows[5].toArray()[0].toString(), "*");
 }
+
+// Flash mode: the run writes the live data files of the event the standings
+// name, with each routine's execution read from its own columns.
+TEST_F(TrampolineEndToEnd, FlashModeWritesTheLiveDataFiles) {
+  TrampolineBuilder b = Final();
+  std::vector<std::string> lines = b.Lines();
+  lines[0] = "12:00:01  W+TR_SEN.txt";
+  for (std::size_t i = 20; i < lines.size(); ++i) lines[i][58] = '5';  // a two-digit athlete number
+  std::vector<std::string> evt{"Rounds=2", "Judges=1", "Athletes=1", "[Judges]", "Count=1", "Ann COLE=1",
+                               "[Athlete Data]", std::string("Anna BELL") + std::string(51, ' ') + " 55.120 1"};
+  for (int r = 0; r < 2; ++r) evt.push_back(std::string(80, ' ') + "  27.50");
+  Write("W+TR_SEN.evt", textfile::joinLines(evt));
+  Write("Resolution.ini", "[Phase]\r\nCurrent=Womens Trampoline Senior\r\n");
+  ProgramRun::RunOnce(lines, Sets({"ResMode=2", "UseFlash=1"}));
+  std::string data = Read(dir_ / "data.xml");
+  EXPECT_NE(data.find("<exec>27.50</exec>"), std::string::npos) << data;
+  EXPECT_NE(data.find("<dp>27.50</dp>"), std::string::npos);
+  EXPECT_NE(Read(dir_ / "lastfour.xml").find("<athlete_4>"), std::string::npos);
+  EXPECT_NE(Read(dir_ / "admin.xml").find("<admin>"), std::string::npos);
+}

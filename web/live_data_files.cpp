@@ -1,0 +1,167 @@
+#include "web/live_data_files.h"
+
+#include <exception>
+
+#include "core/text_ops.h"
+#include "platform/cp1252.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SameForm(const std::string& code) {
+  std::string s = cp1252::upper(Trim(code));
+  for (char& c : s)
+    if (c == '+') c = '_';
+  return s;
+}
+
+constexpr Color kYellow = rgb(255, 255, 0);
+
+}  // namespace
+
+std::string SavedEventStatus(const fs::path& resolutionIni, const std::string& code) {
+  IniFile ini(resolutionIni);
+  const std::string wanted = SameForm(code);
+  for (const auto& [key, value] : ini.sectionValues("Phase"))
+    if (!cp1252::equalsIgnoreCase(key, "Current") && SameForm(key) == wanted) return Trim(value);
+  return "w";
+}
+
+void LiveDataFiles::Extended(const std::string& text) { c_.Log.AddExtended(TimeStamp() + " " + text); }
+
+bool LiveDataFiles::Write(const std::string& name, const std::string& bytes) {
+  std::string error;
+  if (textfile::writeAtomic(c_.WorkingFolder / name, bytes, &error)) return true;
+  c_.Log.AddUploadStatus("Could not write " + name + ": " + error);
+  return false;
+}
+
+void LiveDataFiles::BuildWebResultsTrampoline(int kind, const std::string& code, int slot) {
+  if (code.empty()) return;
+  fs::path folder = fs::path(c_.DisplayFile(slot)).parent_path();
+  BuildFlashResults((folder / (code + ".evt")).string(), code, slot, kind);
+}
+
+void LiveDataFiles::BuildFlashResults(const std::string& eventFile, const std::string& code, int slot, int kind) {
+  try {
+    Build(eventFile, code, slot, kind);
+  } catch (const EventFileError& e) {
+    // A file of the meet manager we cannot read: this event waits for the next one.
+    Extended(std::string("BuildFlashResults: ") + e.what());
+  }
+}
+
+void LiveDataFiles::Build(const std::string& eventFile, const std::string& code, int slot, int kind) {
+  const bool trampoline = c_.Mode() != SportMode::Diving;
+  const fs::path displayFolder = fs::path(c_.DisplayFile(slot)).parent_path();
+  fs::path path = eventFile;
+  std::string liveCode;
+  if (trampoline) {
+    std::vector<std::string> standings = c_.Standings();
+    if (standings.empty()) throw EventFileError("No standings loaded");
+    path = TrampolineEventFilePath(displayFolder, standings[0]);
+    liveCode = TrampolineLiveCode(standings[0]);
+  } else {
+    liveCode = cp1252::lower(code);
+    if (!liveCode.empty()) liveCode[0] = cp1252::toUpper(liveCode[0]);
+  }
+  if (kind == 1) {
+    int temp = NewerTempFile(displayFolder);
+    if (temp != 0) {
+      path = displayFolder / (temp == 1 ? "temp0001.evt" : "temp0002.evt");
+      c_.TempFileLabel.text = std::to_string(temp);
+      c_.TempFileLabel.color = temp == 1 ? kYellow : clLime;
+    }
+  }
+
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    if (!trampoline && c_.Connected())
+      c_.Message("Could not find the EVT file for the currently selected event [" + c_.EventChoiceText() + "]" + "\r" +
+                 "In the Run Event Standings location" + "\r" + path.string());
+    else
+      c_.Log.AddUploadStatus("Could not find " + path.string());
+    return;
+  }
+  std::optional<std::vector<std::string>> lines = textfile::readLines(path);
+  if (!lines) throw EventFileError("Could not read " + path.string());
+  EventFile file = trampoline ? ReadTrampolineEventFile(*lines) : ReadDivingEventFile(*lines);
+
+  const fs::path ini = c_.WorkingFolder / "Resolution.ini";
+  LiveDataInputs in;
+  in.kind = kind;
+  in.paused = c_.Standby.checked;
+  in.status = SavedEventStatus(ini, liveCode);
+  in.counter = IniFile(ini).readInteger("Settings", "WebCounter", 1);
+  in.timeOfDay = LiveTimeOfDay();
+  if (kind == 1) in.values = c_.Values();
+  if (trampoline) in.scores = c_.Scores();
+  in.identifier = c_.Identifier;
+  in.resultsGrid = &c_.ResultsGrid;
+  in.manualJudges = c_.Controls.ManualJudges.checked;
+  in.nationMode = c_.Controls.UseCountryMode.checked;
+  std::array<std::string, 11> boxes;
+  for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k] = c_.Controls.Judge[k].text;
+  in.judgeBoxes = &boxes;
+
+  // Both files are made before either is written, so a bad line leaves the old pair.
+  std::vector<std::string> summary;
+  std::string lastFour = BuildLastFourXml(file, in, summary);
+  std::string data = BuildDataXml(file, in);
+
+  UploadAdminFile();
+  c_.Log.Memo2.lines.clear();
+  Extended("40  Building file lastfour.xml");
+  Write("lastfour.xml", lastFour);
+  for (std::string& line : summary) c_.Log.Memo2.lines.push_back(std::move(line));
+  Extended("41  Finished building file lastfour.xml");
+  Extended("42  Building file data.xml");
+  Write("data.xml", data);
+  for (std::size_t k = 0; k < boxes.size(); ++k) c_.Controls.Judge[k].text = boxes[k];
+  Extended("43  Finished building file data.xml");
+
+  if (c_.Standby.checked) return;
+  c_.WebTimer.stop();
+  c_.ResultsTimer.stop();
+  for (const auto& [step, name] : {std::pair{"44", "data.xml"}, std::pair{"45", "lastfour.xml"}}) {
+    Extended(std::string(step) + "  Uploading file " + name + " from BuildFlashResults for " + path.string());
+    fs::path local = c_.WorkingFolder / name;
+    if (trampoline && !fs::exists(local, ec)) {
+      c_.Log.AddUploadStatus(std::string("Cound not find file: ") + local.string());
+      continue;
+    }
+    c_.Upload(local.string(), name, false, "live/" + liveCode);
+  }
+}
+
+void LiveDataFiles::UploadAdminFile() {
+  Extended("48  Building file admin.xml");
+  IniFile ini(c_.WorkingFolder / "Resolution.ini");
+  const std::string message = ini.readString("General", "Message", "");
+  const std::string now = LiveTimeOfDay();
+  std::string xml;
+  if (c_.Mode() == SportMode::Trampoline) {
+    std::vector<AdminEvent> events;
+    std::string timetable = ini.readString("Settings", "TimeTable", "");
+    if (!timetable.empty()) {
+      IniFile table{fs::path(timetable)};
+      int rows = table.readInteger("Details", "RowCount", 1);
+      for (int r = 2; r <= rows; ++r) {
+        std::string code = UpperCase(table.readString("Details", "Col39Row" + std::to_string(r), ""));
+        if (code.empty() || SavedEventStatus(ini.path(), code) != "p") continue;
+        events.push_back(
+            {r - 1, cp1252::lower(table.readString("Details", "Col6Row" + std::to_string(r), ""))});
+      }
+    }
+    xml = BuildAdminXml(message, now, 0, &events);
+  } else {
+    xml = BuildAdminXml(message, now, LiveEvent, nullptr);
+  }
+  Write("admin.xml", xml);
+  Extended("49  Finished building file admin.xml");
+  Extended("50  Uploading file admin.xml from UploadAdminFile");
+  c_.Upload((c_.WorkingFolder / "admin.xml").string(), "admin.xml", false, "xml");
+}
