@@ -197,6 +197,8 @@ void Tavolux::BuildSynchroTvPage() {
   const UploadSettings& web = Upload->Settings();
   SynchroTvInputs in{SynchroForm.ResGrid, Synchro().Event(), Countries, Form.UseCountryMode.checked,
                      Form.ShowChamp.checked, web.StyleHost, web.FontHost};
+  // Until the output modes exist, synchro's live page is named here.
+  Upload->MainLiveFile = SynchroTvPage::kFile;
   SynchroTv->BuildSynchroTvPage(in, Synchro().Parsed());
 }
 

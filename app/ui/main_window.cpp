@@ -121,6 +121,10 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   bottom->addWidget(new QLabel(QStringLiteral("Press Esc to show this screen")), 0, 2, Qt::AlignRight);
   bottom->setColumnStretch(0, 1);
   bottom->setColumnStretch(2, 1);
+  // Which temporary event file fed the live data (Flash mode).
+  tempFileLabel_ = new QLabel;
+  tempFileLabel_->setObjectName(QStringLiteral("TempFileLabel"));
+  bottom->addWidget(tempFileLabel_, 1, 0, 1, 3);
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(form);
@@ -434,6 +438,8 @@ void MainWindow::Refresh() {
   pal.setColor(QPalette::Window, c == clBtnFace ? palette().color(QPalette::Button)
                                                 : QColor(colorRed(c), colorGreen(c), colorBlue(c)));
   label1_->setPalette(pal);
+  tempFileLabel_->setText(QStringLiteral("Live data from event file temp000") + U(main_.Form.TempFileLabel.text));
+  tempFileLabel_->setVisible(main_.Form.TempFileLabel.visible && !main_.Form.TempFileLabel.text.empty());
   close_->setEnabled(main_.Form.BtnClose.enabled);
   overlayAddress_->setText(QStringLiteral("Live overlay: ") + U(main_.Form.OverlayAddress.text));
   overlayAddress_->setVisible(main_.Form.OverlayAddress.visible);

@@ -49,6 +49,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* edits_[3];
   QPushButton* browse_[3];
   QLabel* label1_;
+  QLabel* tempFileLabel_;
   QPushButton* close_;
   OutputTabsWidget* outputTabs_;
   QCheckBox* useScoreboard_;
