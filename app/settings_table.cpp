@@ -144,7 +144,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(BackColour("CountColor", &D::countdownColor));
   t.push_back(FontName("CFName", "Arial", &D::commentatorFont));
   t.push_back(FontSize("CFSize", "16", &D::commentatorFont));
-  t.push_back(Kept(S, "OutputMode", "1"));
+  t.push_back(Number("OutputMode", "1", [](Tavolux& a) -> int& { return a.OutputMode; }, 1, 3));
   t.push_back(Flag(S, "Output", KeyKind::TrueFalse, "False", &TMainForm::CreateStandingstxt1));
   t.push_back(Flag(S, "Masters", KeyKind::OneZero, "0", &TMainForm::MastersMode));
   t.push_back(Flag(S, "Flash", KeyKind::TrueFalse, "False", &TMainForm::UseFlash));

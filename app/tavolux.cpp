@@ -1,14 +1,19 @@
 #include "app/tavolux.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QProcess>
 #include <QTime>
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 
 #include "data/competitors.h"
 #include "data/countdown.h"
 #include "data/remote_control.h"
+#include "diving/diving_results_page.h"
 #include "displays/window_layout.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
@@ -173,33 +178,73 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
       }});
-  // Flash mode: the results poll and the end of the pause rebuild the live data files.
-  connect(&Poll, &ResultsPoll::publish, this, [this](int slot) {
-    if (State.ResMode != SportMode::Trampoline || !Form.UseFlash.checked) return;
-    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from BuildWebResults");
-    BuildWebResultsTrampoline(Form.Standby.checked ? 0 : 1, slot);
-  });
+  connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
   Upload->RebuildLiveData = [this] {
     if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
   };
 }
 
-void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
-  // Until the output modes exist, Flash mode's live pair is named here.
-  if (Form.UseFlash.checked) {
-    Upload->MainLiveFile = "data.xml";
-    Upload->CompanionLiveFile = "lastfour.xml";
+std::string Tavolux::MainLiveFileName() const {
+  if (State.ResMode == SportMode::Synchro) return SynchroTvPage::kFile;
+  if (Form.UseFlash.checked) return "data.xml";
+  return OutputMode == 2 ? "Resultsb.html" : OutputMode == 3 ? "Resultsc.html" : "Results.html";
+}
+
+void Tavolux::SetOutputMode(int mode) {
+  OutputMode = std::clamp(mode, 1, 3);
+  Upload->CompanionLiveFile = "lastfour.xml";
+  Upload->MainLiveFile = MainLiveFileName();
+  SpyForm.AddExtended(TimeStamp() + " BuildWebResults from SetOutputMode");
+  BuildWebResults(1);
+  emit changed();
+}
+
+void Tavolux::BuildWebResults(int slot) {
+  // The live file follows the sport and the Flash option as they are now.
+  Upload->MainLiveFile = MainLiveFileName();
+  switch (State.ResMode) {
+    case SportMode::Diving:
+      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from BuildWebResults");
+      BuildWebResultsDiving();
+      break;
+    case SportMode::Synchro: BuildSynchroTvPage(); break;
+    case SportMode::Trampoline:
+      // Trampoline publishes only the Flash data files.
+      if (!Form.UseFlash.checked) break;
+      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from BuildWebResults");
+      BuildWebResultsTrampoline(Form.Standby.checked ? 0 : 1, slot);
+      break;
   }
+}
+
+void Tavolux::BuildWebResultsDiving() {
+  const std::string file = Upload->MainLiveFile;
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::string stamp = now.toString(QStringLiteral("hh:mm:ss ")).toStdString() +
+                            QLocale(QLocale::English).toString(now, QStringLiteral("MMM-d,yyyy")).toStdString();
+  // Tests may stand another module in for the sport.
+  const auto* diving = dynamic_cast<const DivingModule*>(&Modules.Get(SportMode::Diving));
+  if (!diving) return;
+  SpyForm.AddExtended(TimeStamp() + " 38  Building file " + file);
+  DivingPageInputs in{diving->Data(), ScreenForm.ResGrid, Competitors.KnownCompetitors, Competitors.DOrder.index,
+                      Upload->Settings().BiographyHost};
+  std::string error;
+  if (!textfile::writeAtomic(workingFolder_ / file, DivingResultsHtml(in, stamp), &error))
+    throw std::runtime_error("Could not write " + file + ": " + error);
+  SpyForm.AddExtended(TimeStamp() + " 39  Finished building file " + file);
+}
+
+void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
   LiveData->BuildWebResultsTrampoline(kind, CurrentEventCode(), slot);
 }
 
 void Tavolux::BuildSynchroTvPage() {
+  const auto* synchro = dynamic_cast<const SynchroModule*>(&Modules.Get(SportMode::Synchro));
+  if (!synchro) return;
   const UploadSettings& web = Upload->Settings();
-  SynchroTvInputs in{SynchroForm.ResGrid, Synchro().Event(), Countries, Form.UseCountryMode.checked,
+  SynchroTvInputs in{SynchroForm.ResGrid, synchro->Event(), Countries, Form.UseCountryMode.checked,
                      Form.ShowChamp.checked, web.StyleHost, web.FontHost};
-  // Until the output modes exist, synchro's live page is named here.
-  Upload->MainLiveFile = SynchroTvPage::kFile;
-  SynchroTv->BuildSynchroTvPage(in, Synchro().Parsed());
+  SynchroTv->BuildSynchroTvPage(in, synchro->Parsed());
 }
 
 void Tavolux::SetSponsorsClick() {

@@ -100,6 +100,14 @@ class Tavolux : public QObject {
   std::unique_ptr<OverlayServer> Overlay;
   // The live data files of Flash mode.
   std::unique_ptr<LiveDataFiles> LiveData;
+  // The "Output File" menu: which page is the live file (1 Results.html,
+  // 2 Resultsb.html, 3 Resultsc.html); Flash and synchro have their own.
+  int OutputMode = 1;
+  std::string MainLiveFileName() const;
+  void SetOutputMode(int mode);
+  // The web build of the current sport after a run; `slot` is the display file.
+  void BuildWebResults(int slot);
+  void BuildWebResultsDiving();
   // Rebuilds the live data files of the current event from display file n.
   void BuildWebResultsTrampoline(int kind, int slot);
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").

@@ -24,6 +24,8 @@ struct UploadSettings {
   std::string TrustedFingerprint;
   // Where the pages' style sheet and web font are served from ("https://host/").
   std::string StyleHost, FontHost;
+  // Where the divers' biographies are; the standings link names to it.
+  std::string BiographyHost;
 
   FtpOptions ftpOptions() const;
 };

@@ -298,6 +298,20 @@ void MainWindow::BuildMenus() {
   // The builders of this menu need the link; its settings are edited before there is one.
   QMenu* upload = menuBar()->addMenu(QStringLiteral("&Upload"));
   upload->setObjectName(QStringLiteral("Upload1"));
+  QMenu* outputFile = upload->addMenu(QStringLiteral("Output File"));
+  auto* outputGroup = new QActionGroup(this);
+  const char* const outputItems[][2] = {{"Resultshtml1", "Results.html (Live + Live-A)"},
+                                        {"Resultsbhtml1", "Resultsb.html (Live-B)"},
+                                        {"Resultschtml1", "Resultsc.html (Live-C)"}};
+  for (int mode = 1; mode <= 3; ++mode) {
+    QAction* item = outputFile->addAction(QString::fromLatin1(outputItems[mode - 1][1]));
+    item->setObjectName(QString::fromLatin1(outputItems[mode - 1][0]));
+    item->setCheckable(true);
+    outputGroup->addAction(item);
+    outputModes_[mode - 1] = item;
+    connect(item, &QAction::triggered, this,
+            [this, mode] { main_.Guarded("ResultshtmlClick", [this, mode] { main_.SetOutputMode(mode); }); });
+  }
   QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
   uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
   connect(uploadSettings, &QAction::triggered, this,
@@ -501,6 +515,7 @@ void MainWindow::Refresh() {
   flash_->setChecked(main_.Form.UseFlash.checked);
   masters_->setChecked(main_.Form.MastersMode.checked);
   videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
+  for (int mode = 1; mode <= 3; ++mode) outputModes_[mode - 1]->setChecked(main_.OutputMode == mode);
   synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
   synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);

@@ -77,6 +77,7 @@ class MainWindow : public QMainWindow {
   QAction* masters_;
   QAction* synAuto_;
   QMenu* videoMenu_;
+  QAction* outputModes_[3];
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

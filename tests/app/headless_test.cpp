@@ -57,7 +57,7 @@ TEST_F(HeadlessTest, OnceCopiesTheStandingsAndDumpsTheScreens) {
   EXPECT_EQ(main["MainMemo"].toObject()["lines"].toArray()[1].toString(), QString::fromUtf8("Émilie LAROCHE"));
   EXPECT_EQ(root["TScreenForm"].toObject()["LYettoDive"].toObject()["text"].toString(),
             " * - Yet to dive in current round");
-  EXPECT_EQ(root["TSpyForm"].toObject()["MemoExtended"].toObject()["lines"].toArray().size(), 1);
+  EXPECT_EQ(root["TSpyForm"].toObject()["MemoExtended"].toObject()["lines"].toArray().size(), 4);
   EXPECT_EQ(root["TNumberBoardForm"].toObject()["lines"].toArray().size(), 12);
   EXPECT_TRUE(root.contains("TCompetitors"));
   EXPECT_TRUE(root.contains("TCommentatorFinalsForm"));
@@ -259,7 +259,6 @@ TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {
   FtpServerProcess::Options options;
   options.root = server;
   ASSERT_TRUE(ftp.start(options));
-  Write("Results.html", "<html>live</html>\r\n");
   Write("Standing.txt", "22:41:07 Final\r\n");
 
   struct Case {
@@ -282,5 +281,7 @@ TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {
     EXPECT_FALSE(err.contains(QString::fromStdString(c.password)));
     EXPECT_EQ(Read(dir_ / "Upload.ini").substr(0, ini.size()), ini);  // the settings are kept
   }
-  EXPECT_EQ(Read(server / "diving" / "Generic" / "Results.html"), "<html>live</html>\r\n");
+  // The page the run built is the one that arrived.
+  EXPECT_NE(Read(server / "diving" / "Generic" / "Results.html").find("<title> Competition Results </title>"),
+            std::string::npos);
 }

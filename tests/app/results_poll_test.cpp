@@ -81,8 +81,10 @@ TEST_F(ResultsPollTest, DivingReloadsOnAnyChangeOfAgeEvenWithinOneSecond) {
   EXPECT_TRUE(main_->Form.GreenTimer.isActive());
   EXPECT_TRUE(main_->Poll.ResultsTimer.isActive());
   EXPECT_TRUE(main_->Poll.ResultsPending);
-  ASSERT_EQ(main_->SpyForm.MemoExtended.lines.size(), 1u);
+  // The run ends with the web build: the diving page is written.
+  ASSERT_EQ(main_->SpyForm.MemoExtended.lines.size(), 4u);
   EXPECT_TRUE(main_->SpyForm.MemoExtended.lines[0].ends_with(" BuildWebResults from ResultsTimerTimer"));
+  EXPECT_TRUE(main_->SpyForm.MemoExtended.lines[3].ends_with(" 39  Finished building file Results.html"));
 
   Tick();  // unchanged
   EXPECT_EQ(Runs(), 1);

@@ -2,6 +2,7 @@
 // (no player: a clip is over as soon as it starts).
 #include <gtest/gtest.h>
 
+#include "app/sport_modes.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "displays/video_clip.h"
@@ -35,7 +36,9 @@ TEST_F(VideoScoreboardTest, TheTaggedLineNamesAClipBelowTheFolderOfUpdateXml) {
     ClipChoice clip = ClipFromUpdateLine(c.line, update);
     EXPECT_EQ(clip.file, c.file.empty() ? fs::path() : dir_ / "capture" / c.file);
     EXPECT_NE(clip.refused.find(c.refused), std::string::npos) << clip.refused;
-    if (!*c.refused) EXPECT_TRUE(clip.refused.empty()) << clip.refused;
+    if (!*c.refused) {
+      EXPECT_TRUE(clip.refused.empty()) << clip.refused;
+    }
   }
 }
 
@@ -78,4 +81,18 @@ TEST_F(VideoScoreboardTest, EachNewAnnouncementPlaysOnceAndTheWatchGoesOn) {
   EXPECT_EQ(app.VideoForm.VideoNotebook.index, 0);
   app.HideVideoScreenClick();
   EXPECT_FALSE(app.VideoForm.visible);
+}
+
+// The "Output File" choice names the diving page and the file the web timer sends.
+TEST_F(VideoScoreboardTest, TheOutputModeNamesTheLivePage) {
+  Write("Resolution.ini", "[Settings]\r\n");
+  OperatorUi ui;
+  Tavolux app(dir_, ui);
+  StartUp(app);
+  app.SetOutputMode(2);
+  EXPECT_EQ(app.Upload->MainLiveFile, "Resultsb.html");
+  EXPECT_NE(Read(dir_ / "Resultsb.html").find("<title> Competition Results </title>"), std::string::npos);
+  SportSwitch(app, SportMode::Synchro);
+  app.SetOutputMode(3);
+  EXPECT_EQ(app.Upload->MainLiveFile, "QVNTV.html");
 }

@@ -1,0 +1,69 @@
+#include "diving/diving_results_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+
+struct PageFixture {
+  DivingState state;
+  StringGrid grid{5, 3};
+  KnownCompetitorList known;
+  PageFixture() {
+    state.event = {"Final", "Womens    ", "Senior    ", "3 Metre   ", "3", "4", "6", "", ""};
+    state.last = {"Mary Ann LEE", "USA <Club>", "2", "1", "7"};
+    state.next = {"Emilie LAROCHE", "CAN", "3", "4", "3"};
+    state.lastDive = {"105B", "2.4", "Forward 2 1/2 Somersault Pike", "", "", ""};
+    state.marks = {"7.5", "8.0", "9.5", "8.0", "7.0", "", "", "", "", "", ""};
+    state.score = "55.20";
+    grid.setRow(1, {"*", "1(2)", "Mary Ann LEE", "155.20", "USA"});
+    grid.setRow(2, {"", "2(1)", "Emilie LAROCHE", "150.00", "CAN"});
+    known.add("Ann LEE,Mary");
+  }
+  std::string Page(const std::string& host = "bio.venue.test") {
+    return DivingResultsHtml({state, grid, known, 0, host}, "06:10:00 Dec-13,2026");
+  }
+};
+
+}  // namespace
+
+TEST(DivingResultsPage, ALiveRoundShowsTheDiversOneMarkACellAndLinksKnownNames) {
+  PageFixture f;
+  const std::string page = f.Page();
+  EXPECT_TRUE(Has(page, "<font> Round: 3</font>"));
+  EXPECT_TRUE(Has(page, "<b>Womens    Senior    3 Metre   </b>"));
+  EXPECT_FALSE(Has(page, "SYNCHRO"));
+  EXPECT_TRUE(Has(page, "Countdown20.gif"));
+  EXPECT_TRUE(Has(page, "<font color = white>7 - Mary Ann LEE (USA &lt;Club&gt;)</font>"));
+  EXPECT_TRUE(Has(page, "title=\"Forward 2 1/2 Somersault Pike\""));
+  EXPECT_TRUE(Has(page, "<font color = white>9.5</font></TD>\r\n  <TD align=left width=40><font color = white>8.0</font>"));
+  EXPECT_TRUE(Has(page, "Score: 55.20"));
+  // The name is encoded in the address; an unknown name gets no link.
+  EXPECT_TRUE(Has(page, "<A HREF=\"http://bio.venue.test/competition_divers.asp?DIVERNAME=Ann%20LEE,Mary&amp;DisplayBorder=True\""));
+  EXPECT_TRUE(Has(page, "<TD><font>Emilie LAROCHE</font></TD>"));
+  EXPECT_TRUE(Has(page, "<TD title=\"Yet to dive in this round\">"));
+  EXPECT_TRUE(Has(page, "<TD><font>1(2)</font></TD>"));
+  EXPECT_TRUE(Has(page, "<!-- Created 06:10:00 Dec-13,2026 --><html>\r\n"));
+  // Without a biography host nothing links.
+  EXPECT_FALSE(Has(f.Page(""), "<A HREF"));
+}
+
+TEST(DivingResultsPage, FinalResultsDropTheDiversAndCutTheRank) {
+  PageFixture f;
+  f.state.final = true;
+  f.state.synchronised = true;
+  const std::string page = f.Page();
+  EXPECT_TRUE(Has(page, "<font> END OF RESULTS </font>"));
+  EXPECT_TRUE(Has(page, "3 Metre    SYNCHRO</b>"));
+  EXPECT_FALSE(Has(page, "Countdown20.gif"));
+  EXPECT_FALSE(Has(page, "Current Diver"));
+  EXPECT_TRUE(Has(page, "Final Standings"));
+  EXPECT_TRUE(Has(page, "  <TD > </TD>"));
+  EXPECT_TRUE(Has(page, "<TD><font>1(</font></TD>"));
+  f.state.final = false;
+  f.state.resultsOnly = true;
+  EXPECT_TRUE(Has(f.Page(), "<font> RESULTS ONLY </font>"));
+}
