@@ -1,7 +1,5 @@
 #include "app/tavolux.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QProcess>
 #include <QTime>
 
@@ -219,9 +217,7 @@ void Tavolux::BuildWebResults(int slot) {
 
 void Tavolux::BuildWebResultsDiving() {
   const std::string file = Upload->MainLiveFile;
-  const QDateTime now = QDateTime::currentDateTime();
-  const std::string stamp = now.toString(QStringLiteral("hh:mm:ss ")).toStdString() +
-                            QLocale(QLocale::English).toString(now, QStringLiteral("MMM-d,yyyy")).toStdString();
+  const std::string stamp = PageStamp();
   // Tests may stand another module in for the sport.
   const auto* diving = dynamic_cast<const DivingModule*>(&Modules.Get(SportMode::Diving));
   if (!diving) return;

@@ -1,8 +1,16 @@
 #include "core/activity_log.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 std::string TimeStamp() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString(); }
+
+std::string PageStamp() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return now.toString(QStringLiteral("hh:mm:ss ")).toStdString() +
+         QLocale(QLocale::English).toString(now, QStringLiteral("MMM-d,yyyy")).toStdString();
+}
 
 void TSpyForm::AddUploadStatus(std::string_view status) { AddUploadLine(TimeStamp() + "  " + std::string(status)); }
 

@@ -7,6 +7,8 @@
 
 // "hh:mm:ss" of the local time now.
 std::string TimeStamp();
+// The stamp of the web pages: "hh:mm:ss Mmm-d,yyyy".
+std::string PageStamp();
 
 struct TSpyForm {
   enum Tab { UploadTab = 0, ExtendedTab = 1, ScbSpyTab = 2 };

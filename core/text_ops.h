@@ -15,6 +15,8 @@ class ConversionError : public std::runtime_error {
 };
 
 std::string Trim(std::string_view text);
+// Text for an HTML page: "&", "<", ">" and quotes stay text, never markup.
+std::string HtmlEscape(std::string_view text);
 std::string UpperCase(std::string_view text);
 // Trimmed decimal with "." as separator; throws ConversionError.
 double StrToFloat(std::string_view text);

@@ -7,21 +7,6 @@
 
 namespace {
 
-// Names and titles come from files: markup in them stays text.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string PercentEncode(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
@@ -61,8 +46,8 @@ std::string DivingResultsHtml(const DivingPageInputs& in, const std::string& sta
     line(l);
   if (s.final) line("  <TD align=left width=150><font> END OF RESULTS </font></TD>");
   else if (s.resultsOnly) line("  <TD align=left width=150><font> RESULTS ONLY </font></TD>");
-  else line("  <TD align=left width=150><font> Round: " + Escape(s.event.round) + "</font></TD>");
-  line("  <TD align=center width=200><font><b>" + Escape(s.event.sex + s.event.group + s.event.board) +
+  else line("  <TD align=left width=150><font> Round: " + HtmlEscape(s.event.round) + "</font></TD>");
+  line("  <TD align=center width=200><font><b>" + HtmlEscape(s.event.sex + s.event.group + s.event.board) +
        (s.synchronised ? " SYNCHRO" : "") + "</b></font></TD>");
   if (over) line("  <TD align=right width=150></TD>");
   else
@@ -80,7 +65,7 @@ std::string DivingResultsHtml(const DivingPageInputs& in, const std::string& sta
     line("</TR>");
     line("<TR>");
     const auto who = [](const CurrentDiver& d) {
-      return Escape(d.startNumber + " - " + d.name + " (" + d.club + ")");
+      return HtmlEscape(d.startNumber + " - " + d.name + " (" + d.club + ")");
     };
     line("  <TD align=left width = 250" + green + who(s.last) + "</font></TD>");
     line("  <TD align=left width = 250><font>" + who(s.next) + "</font></TD>");
@@ -89,11 +74,11 @@ std::string DivingResultsHtml(const DivingPageInputs& in, const std::string& sta
     line("<TABLE width=500 BORDER=\"1\" cellspacing=\"0\" cellpadding=\"0\">");
     line("<TR>");
     const auto dive = [&](const CurrentDiver& d, const CurrentDive& v, const std::string& look) {
-      line("  <TD align=left width=80 title=\"Current(Previous)\"" + look + " Rank: " + Escape(d.currentRank) + "(" +
-           Escape(d.previousRank) + ")</font></TD>");
-      line("  <TD align=left width=110 title=\"" + Escape(v.description) + "\"" + look + "Dive: " + Escape(v.code) +
+      line("  <TD align=left width=80 title=\"Current(Previous)\"" + look + " Rank: " + HtmlEscape(d.currentRank) + "(" +
+           HtmlEscape(d.previousRank) + ")</font></TD>");
+      line("  <TD align=left width=110 title=\"" + HtmlEscape(v.description) + "\"" + look + "Dive: " + HtmlEscape(v.code) +
            "</font></TD>");
-      line("  <TD align=left width=60" + look + " DD: " + Escape(v.dd) + "</font></TD>");
+      line("  <TD align=left width=60" + look + " DD: " + HtmlEscape(v.dd) + "</font></TD>");
     };
     dive(s.last, s.lastDive, green);
     dive(s.next, s.nextDive, "><font>");
@@ -104,8 +89,8 @@ std::string DivingResultsHtml(const DivingPageInputs& in, const std::string& sta
     line("  <TD align=left width=40><font color = white>Marks: </font></TD>");
     // One judge's mark a cell, as the parse read them.
     for (std::size_t i = 0; i < 9; ++i)
-      line("  <TD align=left width=40><font color = white>" + Escape(s.marks[i]) + "</font></TD>");
-    line("  <TD align=right width=100><font color = white>Score: " + Escape(s.score) + "</font></TD>");
+      line("  <TD align=left width=40><font color = white>" + HtmlEscape(s.marks[i]) + "</font></TD>");
+    line("  <TD align=right width=100><font color = white>Score: " + HtmlEscape(s.score) + "</font></TD>");
     line("</TR>");
     line("</TABLE>");
   }
@@ -129,18 +114,18 @@ std::string DivingResultsHtml(const DivingPageInputs& in, const std::string& sta
   const StringGrid& g = in.grid;
   for (int r = 1; r < g.rowCount(); ++r) {
     line("<TR  bordercolor=\"#FFD098\">");
-    line("  <TD align=center><font>" + Escape(g.cell(0, r)) + "</font></TD>");
+    line("  <TD align=center><font>" + HtmlEscape(g.cell(0, r)) + "</font></TD>");
     const std::string& rank = g.cell(1, r);
-    line("  <TD><font>" + Escape(over ? rank.substr(0, 2) : rank) + "</font></TD>");
+    line("  <TD><font>" + HtmlEscape(over ? rank.substr(0, 2) : rank) + "</font></TD>");
     const std::string& name = g.cell(2, r);
     const std::string key = CompetitorKey(name);
     if (!in.biographyHost.empty() && in.known.contains(key))
-      line("  <TD><font><A HREF=\"http://" + Escape(in.biographyHost) + "/competition_divers.asp?DIVERNAME=" +
-           Escape(PercentEncode(key)) + "&amp;DisplayBorder=True\" Target=\"Divers\">" + Escape(name) + "</A></font></TD>");
+      line("  <TD><font><A HREF=\"http://" + HtmlEscape(in.biographyHost) + "/competition_divers.asp?DIVERNAME=" +
+           HtmlEscape(PercentEncode(key)) + "&amp;DisplayBorder=True\" Target=\"Divers\">" + HtmlEscape(name) + "</A></font></TD>");
     else
-      line("  <TD><font>" + Escape(name) + "</font></TD>");
-    line("  <TD><font>" + Escape(g.cell(3, r)) + "</font></TD>");
-    line("  <TD><font>" + Escape(g.cell(4, r)) + "</font></TD>");
+      line("  <TD><font>" + HtmlEscape(name) + "</font></TD>");
+    line("  <TD><font>" + HtmlEscape(g.cell(3, r)) + "</font></TD>");
+    line("  <TD><font>" + HtmlEscape(g.cell(4, r)) + "</font></TD>");
     line("</TR>");
   }
   for (const std::string& l : {std::string("</TABLE>"), std::string("<FONT SIZE=-1><I>"), "<BR>Last Updated : " + stamp,

@@ -1,8 +1,5 @@
 #include "synchro/synchro_tv_page.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <cstdio>
 #include <stdexcept>
 
@@ -11,21 +8,6 @@
 #include "platform/text_file.h"
 
 namespace {
-
-// Names and titles come from files: markup in them stays text.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -69,11 +51,11 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
                         "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">"})
     line(l);
   line("<link rel = \"stylesheet\" type = \"text/css\" href = \"" +
-       Escape(Join(in.styleHost, "QVNLiveScores/css/QVN_AS-styles.css")) + "\" />");
-  line("<link href=\"" + Escape(Join(in.fontHost, "css?family=Barlow")) + "\" rel=\"stylesheet\">");
+       HtmlEscape(Join(in.styleHost, "QVNLiveScores/css/QVN_AS-styles.css")) + "\" />");
+  line("<link href=\"" + HtmlEscape(Join(in.fontHost, "css?family=Barlow")) + "\" rel=\"stylesheet\">");
   for (const char* l : {"<style>", "</style>", "</head>", "", "<body bgcolor=\"#ffffff\" lang=\"FR-CA\">", "<div>", ""})
     line(l);
-  line("<p class=\"page-title\">" + Escape(e.combinedHeading) + "</p>");
+  line("<p class=\"page-title\">" + HtmlEscape(e.combinedHeading) + "</p>");
   for (const char* l : {"<div align=center>", "",
                         "<table class=\"results-table\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" style=\"\">",
                         " <tr>", "   <td>"})
@@ -88,7 +70,7 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
   line(td30 + "R</td>");
   line(td360 + (in.nationMode ? "Nation" : "Club") + "</td>");
   if (!teamLike) line(td360 + "Swimmers</td>");
-  for (int p = 0; p < rows; ++p) line(td120 + Escape(e.componentAbbreviations[static_cast<std::size_t>(p)]) + "</td>");
+  for (int p = 0; p < rows; ++p) line(td120 + HtmlEscape(e.componentAbbreviations[static_cast<std::size_t>(p)]) + "</td>");
   line(td120 + "Routine</td>");
   if (champ) line(td120 + (e.combinedHeadingFlag ? "Combined" : "Champ") + "</td>");
   line(last);
@@ -98,14 +80,14 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
   for (int r = 1; r < g.rowCount(); r += rows) {
     ++entry;
     line(entry % 2 ? "       <tr class=\"row-even\">" : "       <tr class=\"row-odd\">");
-    line(td30 + Escape(g.cell(0, r)) + "</td>");
-    line(td360 + Escape(in.nationMode ? in.countries.CountryName(g.cell(2, r)) : g.cell(2, r)) + "</td>");
+    line(td30 + HtmlEscape(g.cell(0, r)) + "</td>");
+    line(td360 + HtmlEscape(in.nationMode ? in.countries.CountryName(g.cell(2, r)) : g.cell(2, r)) + "</td>");
     if (!teamLike) {
-      std::string swimmers = Escape(g.cell(1, r));
-      if (!Blank(g.cell(1, r + 1))) swimmers += "<br>" + Escape(g.cell(1, r + 1));
+      std::string swimmers = HtmlEscape(g.cell(1, r));
+      if (!Blank(g.cell(1, r + 1))) swimmers += "<br>" + HtmlEscape(g.cell(1, r + 1));
       line(td360 + swimmers + "</td>");
     }
-    for (int p = 0; p < rows; ++p) line(td120 + Escape(g.cell(10, r + p)) + "</td>");
+    for (int p = 0; p < rows; ++p) line(td120 + HtmlEscape(g.cell(10, r + p)) + "</td>");
     const std::string& routine = g.cell(11, r);
     if (champ) {
       double sum = 0, v = 0;
@@ -124,9 +106,9 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
       } else {
         line(td120 + "&nbsp</td>");
       }
-      line(td120 + Escape(routine) + "</td>");
+      line(td120 + HtmlEscape(routine) + "</td>");
     } else if (!Blank(routine) && !Blank(g.cell(10, r))) {
-      line(td120 + Escape(routine) + "</td>");
+      line(td120 + HtmlEscape(routine) + "</td>");
     } else {
       line(td120 + "&nbsp</td>");
     }
@@ -147,8 +129,8 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
 
   const auto routine = [&](const char* title, const SynchroTeam& team) {
     line("           <div class=\"routine-title\">" + std::string(title) + "</div>");
-    line("           <p class=\"routine-club-name\">" + Escape(team.name) + "</p>");
-    line("           <p>" + Replace(Escape(team.list), ";", "<br>") + "</p>");
+    line("           <p class=\"routine-club-name\">" + HtmlEscape(team.name) + "</p>");
+    line("           <p>" + Replace(HtmlEscape(team.list), ";", "<br>") + "</p>");
   };
   line("   <td valign=\"top\">");
   line("     <table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"300\" style=\"border-collapse:collapse; border:none;\">");
@@ -173,9 +155,7 @@ void SynchroTvPage::BuildSynchroTvPage(const SynchroTvInputs& in, bool parsed) {
   if (busy_ || !parsed) return;
   busy_ = true;
   hooks_.log(TimeStamp() + " 16A Building file " + kFile);
-  const QDateTime now = QDateTime::currentDateTime();
-  const std::string created = now.toString(QStringLiteral("hh:mm:ss ")).toStdString() +
-                              QLocale(QLocale::English).toString(now, QStringLiteral("MMM-d,yyyy")).toStdString();
+  const std::string created = PageStamp();
   std::string error;
   if (!textfile::writeAtomic(folder_ / kFile, SynchroTvHtml(in, created), &error))
     throw std::runtime_error("Could not write " + std::string(kFile) + ": " + error);

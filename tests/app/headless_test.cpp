@@ -277,7 +277,9 @@ TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {
                   &err),
               0);
     EXPECT_EQ(fs::exists(server / "diving" / "Generic" / "Results.html"), c.published) << err.toStdString();
-    if (!c.published) EXPECT_TRUE(err.contains("check the user name and password")) << err.toStdString();
+    if (!c.published) {
+      EXPECT_TRUE(err.contains("check the user name and password")) << err.toStdString();
+    }
     EXPECT_FALSE(err.contains(QString::fromStdString(c.password)));
     EXPECT_EQ(Read(dir_ / "Upload.ini").substr(0, ini.size()), ini);  // the settings are kept
   }

@@ -65,7 +65,7 @@ TEST_F(ScoreboardMenuTest, ItemsDriveTheLinkAndTheCaptionFollows) {
   TerminalSerialPort port;
   std::vector<std::string> messages;
   ScoreboardLink link(spy, controls, port, dir_ / "Scb.ini", dir_ / "ScbLog.txt",
-                      {[&](const std::string& m) { messages.push_back(m); }, {}, {}});
+                      {[&](const std::string& m) { messages.push_back(m); }, {}, {}, {}});
   SerialSettings s;
   s.port = pty.path();
   link.SetSettings(s);

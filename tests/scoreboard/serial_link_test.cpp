@@ -28,7 +28,7 @@ class SerialLinkTest : public WorkingFolderTest {
     ASSERT_TRUE(pty_.ok());
     link_.emplace(spy_, controls_, port_, dir_ / "Scb.ini", dir_ / "ScbLog.txt",
                   ScoreboardLinkHooks{[this](const std::string& m) { messages_.push_back(m); },
-                                      [this] { ++spyShown_; }, {}});
+                                      [this] { ++spyShown_; }, {}, {}});
     link_->LoadSettings();
   }
   bool Connect() { return link_->Connect(pty_.path()); }
