@@ -9,6 +9,8 @@ TMainForm::TMainForm() {
   MainMemo.lines = {"Sample Text"};
   MainMemo.visible = false;
   BtnClose.caption = "Close";
+  EventStatus.captions = {"u", "w", "p", "f", "b"};
+  EventStatus.hint = "u: unavailable\r\nw : Waiting\r\np : In Progress\r\nf : Finished";
   OverlayAddress.visible = CopyOverlayAddress.visible = false;
   GreenTimer.setInterval(2000);
   CursorTimer.setInterval(2000);

@@ -19,6 +19,11 @@ struct TMainForm : ResultsControls {
   Label Label1;
   Label DisplayFileLabel;
   Label TempFileLabel;  // which temp event file the live data came from
+  // The current event (its button opens the event selection) and its status.
+  Edit EventChoice;
+  TabControl EventStatus;
+  // Menu items whose captions change: the assigned timetable.
+  Button AssignaTimetable{"Assign a Timetable [**none assigned**]"};
   CheckBox CreateStandingstxt1;  // "Auto-create Standings.txt file"
   Panel JudgePanel;  // the Judges tab's boxes, shown with the flash option
   CheckBox SportDiving{"Diving", true}, SportSynchro{"Synchro"}, SportTrampoline{"Trampoline"};
@@ -56,6 +61,9 @@ struct TMainForm : ResultsControls {
     v("Label1", f.Label1);
     v("DisplayFileLabel", f.DisplayFileLabel);
     v("TempFileLabel", f.TempFileLabel);
+    v("EventChoice", f.EventChoice);
+    v("EventStatus", f.EventStatus);
+    v("AssignaTimetable", f.AssignaTimetable);
     v("CreateStandingstxt1", f.CreateStandingstxt1);
     v("Close", f.BtnClose);
     v("MainMemo", f.MainMemo);

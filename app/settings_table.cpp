@@ -184,7 +184,9 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Number("Language", "0", [](Tavolux& a) -> int& { return a.State.Language; }, 0, 2));
   t.push_back(Number("Lastpage", "0", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }, 0, 7));
   t.push_back(Flag(S, "CountryMode", KeyKind::TrueFalse, "True", &TMainForm::UseCountryMode));
-  t.push_back(Kept(S, "TimeTable", ""));
+  SettingKey timetable = Text(S, "TimeTable", "", [](Tavolux& a) -> std::string& { return a.TimetablePath; });
+  timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
+  t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));

@@ -177,6 +177,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
         Upload->UploadFile(local, remote, append, folder);
       }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
+  connect(this, &Tavolux::settingsRead, this, [this] { LoadTimetable(); });
   Upload->RebuildLiveData = [this] {
     if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
   };

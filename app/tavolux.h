@@ -28,7 +28,9 @@
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
 #include "scoreboard/sports_timer.h"
+#include "data/event_select.h"
 #include "web/event_dialogs.h"
+#include "web/timetable.h"
 #include "web/live_data_files.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
@@ -61,6 +63,13 @@ class Tavolux : public QObject {
   // The event choice dialogs; their choices last for the run.
   TEditForm EditForm;
   TEditorForm EditorForm;
+  // The event selection dialogs and the hidden timetable grid, filled from
+  // the assigned timetable.
+  TEventSelect EventSelect;
+  TEventSelectTramp EventSelectTramp;
+  StringGrid TimeTableGrid{TimeTableColumns, 2};
+  SynchroGroupLists SynchroGroups;
+  std::string TimetablePath;  // the assigned timetable (".hxg")
 
   int SponsorMode = 1;
   // The promo picture of the sponsor window.
@@ -181,6 +190,17 @@ class Tavolux : public QObject {
   // code of its live folder.
   std::string CurrentEvent() const;
   std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
+
+  // --- the timetable ---
+  // Fills the event grids from the assigned timetable; true when it is valid.
+  bool LoadTimetable();
+  void AssignaTimetableClick();
+  // Builds the site's schedule (config.xml, or timetable.html and the
+  // synchro index.html) and uploads it while connected.
+  void UploadTimeTable();
+  void SetalleventstoNotStartedClick();
+  // The operator window's status drop-down shows a letter.
+  void ShowEventStatus(const std::string& letter);
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;

@@ -70,6 +70,7 @@ struct TabControl {
   bool visible = true;
   std::vector<std::string> captions;
   std::vector<bool> tabVisible;  // empty: every tab shown
+  std::string hint;
 
   bool TabShown(int i) const {
     return i >= 0 && (tabVisible.empty() || (static_cast<std::size_t>(i) < tabVisible.size() && tabVisible[static_cast<std::size_t>(i)]));

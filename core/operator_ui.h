@@ -9,6 +9,8 @@
 // The event choice dialogs' forms (web/event_dialogs.h); only passed through here.
 struct TEditForm;
 struct TEditorForm;
+// The event selection dialogs' form (data/event_select.h).
+struct TEventSelect;
 
 class OperatorUi {
  public:
@@ -51,6 +53,10 @@ class OperatorUi {
   // choices stay as they are.
   virtual bool ShowEventTitle(TEditForm& form) { (void)form; return true; }
   virtual bool ShowEventEditor(TEditorForm& form) { (void)form; return true; }
+  // An event selection dialog; true on OK, which the window allows only
+  // with a data row selected (callers still check `Row`). Without windows
+  // OK answers with the row already selected (the current event's).
+  virtual bool ShowEventSelect(TEventSelect& form) { (void)form; return true; }
   // A question with OK and Cancel; true on OK. Without windows: OK.
   virtual bool Confirm(const std::string& text) { (void)text; return true; }
   // One line of a settings form.

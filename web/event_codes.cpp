@@ -253,12 +253,10 @@ std::string EventTitle(int language, const EventChoice& c) {
   return title + At(EventBoardTexts(), c.board) + " " + At(EventTypeTexts(), c.type);
 }
 
-std::string SynchroPdfFileName(std::string_view prefix, int event, int fileType, int phase) {
-  std::string text = std::string(prefix) + " " + At(SynchroEventTexts(), event);
-  if (phase != 6) text += " " + At(SynchroPhaseTexts(), phase);
+std::string SafeFileName(std::string text) {
   // Beyond the characters Windows refuses, control bytes and a leading dot
-  // go too: the name is a file in the results folder and a name on the
-  // server, never a path or a hidden file.
+  // go too: the name is a file in a local folder and a name on the server,
+  // never a path or a hidden file.
   const std::string_view refused = "\\/:*?\"<>| ";
   for (char& c : text) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -268,6 +266,12 @@ std::string SynchroPdfFileName(std::string_view prefix, int event, int fileType,
     if (c != '.') break;
     c = '_';
   }
+  return text;
+}
+
+std::string SynchroPdfFileName(std::string_view prefix, int event, int fileType, int phase) {
+  std::string text = std::string(prefix) + " " + At(SynchroEventTexts(), event);
+  if (phase != 6) text += " " + At(SynchroPhaseTexts(), phase);
   static const List suffixes = {"_start_order.pdf", "_routine_results.pdf", "_combined_results.pdf"};
-  return cp1252::lower(text) + At(suffixes, fileType);
+  return cp1252::lower(SafeFileName(std::move(text))) + At(suffixes, fileType);
 }

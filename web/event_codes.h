@@ -70,3 +70,7 @@ std::string EventTitle(int language, const EventChoice& choice);
 // File type 0 start order, 1 routine results, 2 combined results. The name
 // stays inside its folder whatever the prefix holds.
 std::string SynchroPdfFileName(std::string_view prefix, int event, int fileType, int phase);
+// A name made from event texts as a file name: blanks and the characters a
+// path or Windows would take as more than a name become "_", and so do
+// leading dots.
+std::string SafeFileName(std::string text);

@@ -1,8 +1,10 @@
 #include "web/live_data_files.h"
 
 #include <exception>
+#include <unordered_map>
 
 #include "core/text_ops.h"
+#include "data/hxg_file.h"
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -147,13 +149,16 @@ void LiveDataFiles::UploadAdminFile() {
     std::vector<AdminEvent> events;
     std::string timetable = ini.readString("Settings", "TimeTable", "");
     if (!timetable.empty()) {
-      IniFile table{fs::path(timetable)};
-      int rows = table.readInteger("Details", "RowCount", 1);
-      for (int r = 2; r <= rows; ++r) {
-        std::string code = UpperCase(table.readString("Details", "Col39Row" + std::to_string(r), ""));
-        if (code.empty() || SavedEventStatus(ini.path(), code) != "p") continue;
-        events.push_back(
-            {r - 1, cp1252::lower(table.readString("Details", "Col6Row" + std::to_string(r), ""))});
+      // Read once each: a meet has hundreds of events.
+      const HxgFile table = HxgFile::Load(fs::path(timetable));
+      std::unordered_map<std::string, std::string> saved;
+      for (const auto& [key, value] : ini.sectionValues("Phase"))
+        if (!cp1252::equalsIgnoreCase(key, "Current")) saved.try_emplace(SameForm(key), Trim(value));
+      for (int r = 2; r <= table.RowCount(); ++r) {
+        const std::string& code = table.Cell(39, r);
+        auto status = saved.find(SameForm(code));
+        if (code.empty() || status == saved.end() || status->second != "p") continue;
+        events.push_back({r - 1, cp1252::lower(table.Cell(6, r))});
       }
     }
     xml = BuildAdminXml(message, now, 0, &events);

@@ -72,6 +72,7 @@ UploadSettings LoadUploadSettings(const std::filesystem::path& folder, std::stri
   s.StyleHost = ini.readString(kSection, "StyleHost", "");
   s.FontHost = ini.readString(kSection, "FontHost", "");
   s.BiographyHost = ini.readString(kSection, "BiographyHost", "");
+  s.HomePage = ini.readString(kSection, "HomePage", "");
   return s;
 }
 
@@ -91,14 +92,15 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
          ini.writeString(kSection, "TrustedFingerprint", s.TrustedFingerprint, error) &&
          ini.writeString(kSection, "StyleHost", s.StyleHost, error) &&
          ini.writeString(kSection, "FontHost", s.FontHost, error) &&
-         ini.writeString(kSection, "BiographyHost", s.BiographyHost, error);
+         ini.writeString(kSection, "BiographyHost", s.BiographyHost, error) &&
+         ini.writeString(kSection, "HomePage", s.HomePage, error);
 }
 
 namespace {
 const char* const kFieldLabels[] = {"FTP host",       "Port",          "User name",          "Password",
                                     "Web host",       "Alternate host", "Domain folder",     "FTPS (explicit TLS)",
                                     "Passive mode",   "Trusted key (sha256//...)", "Style sheet host",
-                                    "Web font host",  "Biography host"};
+                                    "Web font host",  "Biography host", "Home page of the results provider"};
 }  // namespace
 
 std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
@@ -106,9 +108,9 @@ std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
   const auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
   const std::string values[] = {s.Host,          std::to_string(s.Port), s.User, s.Password, s.WebHost,
                                 s.AlternateHost, s.DomainFolder,         yes(s.FTPS), yes(s.Passive),
-                                s.TrustedFingerprint, s.StyleHost, s.FontHost, s.BiographyHost};
-  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text,
-                           F::Text, F::Text,   F::Check, F::Check, F::Text, F::Text, F::Text, F::Text};
+                                s.TrustedFingerprint, s.StyleHost, s.FontHost, s.BiographyHost, s.HomePage};
+  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text, F::Text, F::Text,
+                           F::Check, F::Check, F::Text, F::Text, F::Text, F::Text, F::Text};
   std::vector<F> fields;
   for (std::size_t i = 0; i < std::size(values); ++i) fields.push_back({kFieldLabels[i], kinds[i], values[i]});
   return fields;
@@ -148,6 +150,7 @@ bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, Uplo
   s.StyleHost = trimmed(10);
   s.FontHost = trimmed(11);
   s.BiographyHost = trimmed(12);
+  s.HomePage = trimmed(13);
   settings = std::move(s);
   return true;
 }

@@ -26,6 +26,8 @@ struct UploadSettings {
   std::string StyleHost, FontHost;
   // Where the divers' biographies are; the standings link names to it.
   std::string BiographyHost;
+  // The results provider's site, linked from the synchro navigation page.
+  std::string HomePage;
 
   FtpOptions ftpOptions() const;
 };

@@ -312,6 +312,16 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this,
             [this, mode] { main_.Guarded("ResultshtmlClick", [this, mode] { main_.SetOutputMode(mode); }); });
   }
+  const auto item = [this](QMenu* menu, const char* name, const char* caption, void (Tavolux::*run)()) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, name, run] { main_.Guarded(name, [this, run] { (main_.*run)(); }); });
+    return action;
+  };
+  item(upload, "Timetable1", "Time Table", &Tavolux::UploadTimeTable);
+  assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &Tavolux::AssignaTimetableClick);
+  item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &Tavolux::SetalleventstoNotStartedClick);
+  upload->addSeparator();
   QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
   uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
   connect(uploadSettings, &QAction::triggered, this,
@@ -516,6 +526,7 @@ void MainWindow::Refresh() {
   masters_->setChecked(main_.Form.MastersMode.checked);
   videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
   for (int mode = 1; mode <= 3; ++mode) outputModes_[mode - 1]->setChecked(main_.OutputMode == mode);
+  assignTimetable_->setText(U(main_.Form.AssignaTimetable.caption));
   synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
   synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);

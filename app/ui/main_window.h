@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow {
   QAction* synAuto_;
   QMenu* videoMenu_;
   QAction* outputModes_[3];
+  QAction* assignTimetable_;
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

@@ -228,8 +228,12 @@ bool WidgetUi::AskYesNo(const std::string& text) {
 bool WidgetUi::ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {
   // Paths are file-system bytes, not the texts' code page.
   const QString start = QString::fromStdString(path);
+  // "Text (*.x)|*.x|..." pairs: the dialog wants the texts, each naming its pattern.
+  const QStringList parts = U(filter).split(QLatin1Char('|'));
+  QStringList texts;
+  for (qsizetype i = 0; i < parts.size(); i += 2) texts << parts[i];
   QString chosen = QFileDialog::getOpenFileName(window_, U(caption), start.isEmpty() ? QString() : QFileInfo(start).absolutePath(),
-                                                U(filter));
+                                                texts.join(QStringLiteral(";;")));
   if (chosen.isEmpty()) return false;
   path = chosen.toStdString();
   return true;

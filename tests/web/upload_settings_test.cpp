@@ -32,7 +32,7 @@ TEST_F(UploadSettingsTest, AMissingFileIsCreatedForItsOwnerOnlyWithEveryKey) {
   EXPECT_EQ(Mode(), 0600u);
   EXPECT_EQ(Read(dir_ / "Upload.ini"),
             "[Upload]\r\nHost=\r\nPort=21\r\nUser=\r\nPassword=\r\nWebHost=\r\nAlternateHost=\r\n"
-            "DomainFolder=\r\nFTPS=False\r\nPassive=True\r\nTrustedFingerprint=\r\nStyleHost=\r\nFontHost=\r\nBiographyHost=\r\n");
+            "DomainFolder=\r\nFTPS=False\r\nPassive=True\r\nTrustedFingerprint=\r\nStyleHost=\r\nFontHost=\r\nBiographyHost=\r\nHomePage=\r\n");
 }
 
 TEST_F(UploadSettingsTest, ValuesReadBackAndAFileOthersCouldReadIsNarrowed) {

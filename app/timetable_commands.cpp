@@ -1,0 +1,131 @@
+// The timetable commands of the operator window.
+#include <stdexcept>
+
+#include "app/tavolux.h"
+#include "core/activity_log.h"
+#include "core/text_ops.h"
+#include "platform/ini_file.h"
+#include "platform/file_age.h"
+#include "platform/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHxgCaption = "Select HXG RKT File";
+constexpr const char* kHxgFilter = "HXG RKT File (*.hxg)|*.hxg";
+
+}  // namespace
+
+void Tavolux::ShowEventStatus(const std::string& letter) { Form.EventStatus.index = EventStatusIndex(letter); }
+
+bool Tavolux::LoadTimetable() {
+  const HxgFile table = HxgFile::Load(fs::path(TimetablePath));
+  const bool valid = !TimetablePath.empty() &&
+                     FillEventGrids(table, State.ResMode, {TimeTableGrid, EventSelect, EventSelectTramp});
+  const IniFile ini(workingFolder_ / "Resolution.ini");
+  const std::string current = CurrentEvent();
+  if (!current.empty()) {
+    ShowEventStatus(EventPhaseStatus(ini, current));
+    Form.EventChoice.text = Form.EventChoice.hint = current;
+  }
+  ShowSavedStatuses(EventSelect, ini, current);
+  SynchroGroups = {};
+  if (valid && State.ResMode == SportMode::Synchro) {
+    SynchroGroups = ReadSynchroGroups(table);
+    std::vector<std::string> shown;
+    for (const std::string& group : SynchroGroups.inUse)
+      if (!Trim(group).empty()) shown.push_back(group);
+    EditForm.SetAgeGroups(std::move(shown));
+  }
+  Form.AssignaTimetable.caption = AssignTimetableCaption(TimetablePath, valid);
+  emit changed();
+  return valid;
+}
+
+void Tavolux::AssignaTimetableClick() {
+  std::string path = TimetablePath;
+  if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return;
+  TimetablePath = path;
+  std::string error;
+  if (!IniFile(workingFolder_ / "Resolution.ini").writeString("Settings", "TimeTable", path, &error))
+    Message("Could not store the timetable's path.\r" + error);
+  if (!LoadTimetable()) Message("invalid Time Table file");
+}
+
+void Tavolux::SetalleventstoNotStartedClick() {
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  // The current event is kept in the same section; it stays chosen.
+  const std::string current = CurrentEvent();
+  std::string error;
+  if (!SetAllEventsNotStarted(ini, EventSelect, &error) ||
+      (!current.empty() && !ini.writeString("Phase", "Current", current, &error)))
+    throw std::runtime_error("Could not reset the event statuses.\r" + error);
+  ShowEventStatus("u");
+  emit changed();
+}
+
+void Tavolux::UploadTimeTable() {
+  if (!fileExists(TimetablePath)) {
+    std::string path = TimetablePath;
+    if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return;
+    TimetablePath = path;
+    IniFile(workingFolder_ / "Resolution.ini").writeString("Settings", "TimeTable", path);
+  }
+  if (!LoadTimetable()) {
+    Message("invalid Time Table file");
+    return;
+  }
+  const HxgFile table = HxgFile::Load(fs::path(TimetablePath));
+  if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
+    Message("invalid import file");
+    return;
+  }
+  const bool flash = Form.UseFlash.checked;
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  const UploadSettings& web = Upload->Settings();
+  const std::string name = flash ? "config.xml" : "timetable.html";
+  std::string text;
+  SpyForm.AddExtended(TimeStamp() + " 26  Building file " + name);
+  if (flash) {
+    ini.writeInteger("Settings", "WebCounter", ini.readInteger("Settings", "WebCounter", 1) + 1);
+    ConfigXmlInputs in{table,
+                       State.ResMode,
+                       web.WebHost,
+                       Form.UseCountryMode.checked,
+                       ini.readString("Settings", "TimeZone", "-4"),
+                       ini.readString("Settings", "ShowLiveAB", "0") == "1",
+                       ReadSiteSponsors(ini),
+                       [&ini](const std::string& code) { return EventPhaseStatus(ini, code); }};
+    text = BuildConfigXml(in, LiveData->LiveEvent);
+  } else {
+    text = BuildTimetableHtml({table, State.ResMode, ini.readString("Heading", "Line1", "Meet Name"), web.StyleHost,
+                               web.FontHost, workingFolder_ / "Results", PageStamp()});
+  }
+  std::string error;
+  if (!textfile::writeAtomic(workingFolder_ / name, text, &error))
+    throw std::runtime_error("Could not write " + name + ": " + error);
+  SpyForm.AddExtended(TimeStamp() + " 27  Finished building file " + name);
+
+  // Stopped timers are started again by the upload; without a link they run on.
+  const auto upload = [this](const std::string& file, const std::string& folder) {
+    if (!Upload->Connected()) return;
+    Form.WebTimer.stop();
+    Poll.ResultsTimer.stop();
+    Upload->UploadFile((workingFolder_ / file).string(), file, false, folder);
+  };
+  SpyForm.AddExtended(TimeStamp() + " 28  Uploading file " + name + " from UploadTimeTable");
+  upload(name, "xml");
+  if (!flash && State.ResMode == SportMode::Synchro) {
+    if (!textfile::writeAtomic(workingFolder_ / "index.html", BuildSynchroIndexHtml(table, web.HomePage), &error))
+      throw std::runtime_error("Could not write index.html: " + error);
+    SpyForm.AddExtended(TimeStamp() + " 29  Building file index.html");
+    upload("index.html", "");
+  }
+  if (flash) {
+    LiveData->UploadAdminFile();
+    SpyForm.AddExtended(TimeStamp() + " 31  Uploading file " + name + " from UploadTimeTable");
+    upload(name, "xml");
+  }
+  emit changed();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The event selection dialogs as data: the grid of the timetable's events
+// with each event's saved and proposed status, and the status letters the
+// operator window's drop-down shows.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/controls.h"
+
+// The status letters in the drop-down's order: unavailable, waiting, in
+// progress, finished, in progress (B).
+const std::vector<std::string>& EventStatusLetters();
+// The drop-down item that shows a letter; anything unknown shows "u".
+int EventStatusIndex(std::string_view letter);
+
+// Columns of the event grid.
+enum EventGridColumn {
+  EvCode = 0,
+  EvSex = 1,
+  EvGroup = 2,
+  EvBoard = 3,
+  EvPhase = 4,
+  EvCurrent = 5,
+  EvProposed = 6,
+  EventGridColumns = 7,
+};
+
+struct TEventSelect {
+  TEventSelect();
+  std::string caption = "Event";
+  Label Label1;
+  StringGrid TreeGrid2{EventGridColumns, 2};
+  std::vector<int> colWidths;
+  std::vector<bool> colVisible;
+  int Row = 0;  // the selected row; 0 (the header) is none
+  // The row whose code is `code` (case ignored); 0 when none.
+  int FindCode(std::string_view code) const;
+};
+
+// The trampoline start-list and results commands pick their event here.
+struct TEventSelectTramp : TEventSelect {
+  TEventSelectTramp();
+};
