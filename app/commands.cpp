@@ -53,6 +53,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
       {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
       {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
+      {"EventChoice", [](Tavolux& a) { a.EventChoiceBtnClick(); }},
       {"AssignaTimetable", [](Tavolux& a) { a.AssignaTimetableClick(); }},
       {"Timetable1", [](Tavolux& a) { a.UploadTimeTable(); }},
       {"SetalleventstoNotStarted1", [](Tavolux& a) { a.SetalleventstoNotStartedClick(); }},
@@ -163,6 +164,13 @@ std::string Click(Tavolux& a, std::string_view click) {
     a.Guarded("ChampLabelChange", [&] { a.ChampLabelChange(); });
     return {};
   }
+  if (cp1252::equalsIgnoreCase(name, "EventStatus")) {
+    int index = TabIndex(a.Form.EventStatus, value);
+    if (index < 0) return "EventStatus: expected 0-4 or one of u, w, p, f, b";
+    a.Form.EventStatus.index = index;
+    a.Guarded("EventStatusChange", [&] { a.EventStatusChange(); });
+    return {};
+  }
   if (cp1252::equalsIgnoreCase(name, "Key")) {
     if (value.size() != 1) return "Key: expected one letter";
     a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
@@ -187,6 +195,7 @@ std::vector<std::string> ClickNames() {
   names.push_back("OutputControl=INDEX|CAPTION");
   names.push_back("SynchroTabs=INDEX|CAPTION");
   names.push_back("ChampLabel=INDEX|TITLE");
+  names.push_back("EventStatus=INDEX|LETTER");
   names.push_back("Key=LETTER");
   return names;
 }

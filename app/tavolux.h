@@ -201,6 +201,13 @@ class Tavolux : public QObject {
   void SetalleventstoNotStartedClick();
   // The operator window's status drop-down shows a letter.
   void ShowEventStatus(const std::string& letter);
+  // --- event selection ---
+  // The event button: the current event and the statuses chosen in the dialog.
+  void EventChoiceBtnClick();
+  // The status drop-down changed: the current event's status is saved and published.
+  void EventStatusChange();
+  // Rebuilds the web results of one event: mode 1 while it runs, 2 when finished.
+  void RebuildEventResults(const std::string& code, int mode, const char* from);
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;
@@ -233,6 +240,8 @@ class Tavolux : public QObject {
   void sponsorPictureWanted();
   // A clip for the video window's player; nobody connected means no player.
   void videoClipWanted(const QString& file, bool stretch);
+  // The web results of an event were rebuilt for a status (mode 2: finished).
+  void eventResultsRebuilt(const std::string& code, int mode);
   // A display file was forced in by a double click.
   void displayFileForced(int slot);
 

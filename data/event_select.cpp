@@ -42,3 +42,58 @@ int TEventSelect::FindCode(std::string_view code) const {
   return 0;
 }
 
+
+const std::vector<StatusMenuItem>& StatusMenuItems() {
+  static const std::vector<StatusMenuItem> items = {{"Select1", "Unavailable", "u"},
+                                                    {"Select2", "Waiting to Start", "w"},
+                                                    {"Select3", "In Progress", "p"},
+                                                    {"Select4", "Finished", "f"},
+                                                    {"Select5", "In Progress (B)", "b"}};
+  return items;
+}
+
+int StatusMenuDefault(std::string_view letter) {
+  const auto& items = StatusMenuItems();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (letter == items[i].letter) return static_cast<int>(i);
+  return 4;
+}
+
+bool OpensStatusMenu(const TEventSelect& form, int col, int row) {
+  return (col == EvCurrent || col == EvProposed) && row >= 1 && row < form.TreeGrid2.rowCount() &&
+         form.colVisible[static_cast<std::size_t>(col)];
+}
+
+void ProposeStatus(TEventSelect& form, int row, const std::string& letter) {
+  if (row >= 1 && row < form.TreeGrid2.rowCount()) form.TreeGrid2.setCell(EvProposed, row, letter);
+}
+
+bool CanAccept(const TEventSelect& form) { return form.Row >= 1 && form.Row < form.TreeGrid2.rowCount(); }
+
+EventCellLook EventCell(const TEventSelect& form, int col, int row) {
+  const StringGrid& g = form.TreeGrid2;
+  EventCellLook look;
+  const std::string& text = g.cell(col, row);
+  if (row == 0) {
+    look.text = text;
+    look.bold = true;
+    look.background = clBtnFace;
+    return look;
+  }
+  // The columns are indented as the original grid drew them.
+  switch (col) {
+    case EvSex: look.text = "  " + text; break;
+    case EvBoard: look.text = " " + text; break;
+    case EvCurrent:
+    case EvProposed: look.text = "     " + cp1252::upper(text); break;
+    default: look.text = text;
+  }
+  const std::string& proposed = g.cell(EvProposed, row);
+  look.italic = proposed != g.cell(EvCurrent, row);
+  look.background = proposed == "w"                    ? rgb(255, 255, 0)
+                    : proposed == "p" || proposed == "b" ? clLime
+                    : proposed == "f"                    ? rgb(255, 0, 0)
+                                                         : clWhite;
+  look.underline = row == form.Row;
+  return look;
+}

@@ -38,6 +38,32 @@ struct TEventSelect {
   int FindCode(std::string_view code) const;
 };
 
+// The status pop-up of the grid's status columns: captions and letters of
+// `Select1` ... `Select5`.
+struct StatusMenuItem {
+  const char* name;
+  const char* caption;
+  const char* letter;
+};
+const std::vector<StatusMenuItem>& StatusMenuItems();
+// The item shown as the default for a row's proposed letter; a letter the
+// menu does not list is taken as "In Progress (B)".
+int StatusMenuDefault(std::string_view letter);
+// Whether a click on this cell opens the status pop-up.
+bool OpensStatusMenu(const TEventSelect& form, int col, int row);
+// Sets a row's proposed status (the pop-up's choice).
+void ProposeStatus(TEventSelect& form, int row, const std::string& letter);
+// OK closes the dialog only with a data row selected.
+bool CanAccept(const TEventSelect& form);
+
+// How one cell of the event grid is drawn.
+struct EventCellLook {
+  std::string text;
+  Color background = clWhite;
+  bool bold = false, italic = false, underline = false;
+};
+EventCellLook EventCell(const TEventSelect& form, int col, int row);
+
 // The trampoline start-list and results commands pick their event here.
 struct TEventSelectTramp : TEventSelect {
   TEventSelectTramp();

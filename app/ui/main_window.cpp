@@ -126,10 +126,38 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   tempFileLabel_->setObjectName(QStringLiteral("TempFileLabel"));
   bottom->addWidget(tempFileLabel_, 1, 0, 1, 3);
 
+  // The current event and its status, for the web results.
+  auto* eventRow = new QHBoxLayout;
+  eventChoice_ = new QLineEdit;
+  eventChoice_->setObjectName(QStringLiteral("EventChoice"));
+  eventChoice_->setReadOnly(true);
+  eventChoice_->setMaximumWidth(140);
+  auto* chooseEvent = new QPushButton(QStringLiteral("..."));
+  chooseEvent->setObjectName(QStringLiteral("EventChoiceButton"));
+  chooseEvent->setToolTip(QStringLiteral("Choose the current event and the events' status"));
+  connect(chooseEvent, &QPushButton::clicked, this,
+          [this] { main_.Guarded("EventChoiceBtnClick", [this] { main_.EventChoiceBtnClick(); }); });
+  eventStatus_ = new QComboBox;
+  eventStatus_->setObjectName(QStringLiteral("EventStatus"));
+  for (const std::string& letter : main_.Form.EventStatus.captions) eventStatus_->addItem(U(letter));
+  eventStatus_->setToolTip(U(main_.Form.EventStatus.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  connect(eventStatus_, &QComboBox::activated, this, [this](int index) {
+    main_.Form.EventStatus.index = index;
+    main_.Guarded("EventStatusChange", [this] { main_.EventStatusChange(); });
+  });
+  eventRow->addWidget(new QLabel(QStringLiteral("Event")));
+  eventRow->addWidget(eventChoice_);
+  eventRow->addWidget(chooseEvent);
+  eventRow->addSpacing(16);
+  eventRow->addWidget(new QLabel(QStringLiteral("Status")));
+  eventRow->addWidget(eventStatus_);
+  eventRow->addStretch();
+
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(form);
   layout->addLayout(options);
   layout->addWidget(outputTabs_, 1);
+  layout->addLayout(eventRow);
   layout->addLayout(bottom);
   setCentralWidget(central);
   // The venue look: white buttons with bold text and a dark red border,
@@ -465,6 +493,9 @@ void MainWindow::Refresh() {
   tempFileLabel_->setText(QStringLiteral("Live data from event file temp000") + U(main_.Form.TempFileLabel.text));
   tempFileLabel_->setVisible(main_.Form.TempFileLabel.visible && !main_.Form.TempFileLabel.text.empty());
   close_->setEnabled(main_.Form.BtnClose.enabled);
+  eventChoice_->setText(U(main_.Form.EventChoice.text));
+  eventChoice_->setToolTip(U(main_.Form.EventChoice.hint));
+  eventStatus_->setCurrentIndex(main_.Form.EventStatus.index);
   overlayAddress_->setText(QStringLiteral("Live overlay: ") + U(main_.Form.OverlayAddress.text));
   overlayAddress_->setVisible(main_.Form.OverlayAddress.visible);
   copyOverlay_->setVisible(main_.Form.CopyOverlayAddress.visible);

@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow {
   QMenu* videoMenu_;
   QAction* outputModes_[3];
   QAction* assignTimetable_;
+  QLineEdit* eventChoice_;
+  QComboBox* eventStatus_;
   SpyWindow* spy_;
   bool refreshing_ = false;
   int formHeight_ = 0;

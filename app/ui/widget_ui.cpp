@@ -1,5 +1,7 @@
 #include "app/ui/widget_ui.h"
 
+#include "data/ui/event_select_window.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -178,6 +180,8 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
 bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
 
 bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
+
+bool WidgetUi::ShowEventSelect(TEventSelect& form) { return ExecEventSelect(form, window_); }
 
 bool WidgetUi::Confirm(const std::string& text) {
   QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));

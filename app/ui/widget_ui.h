@@ -32,6 +32,7 @@ class WidgetUi : public OperatorUi {
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
   bool ShowEventTitle(TEditForm& form) override;
   bool ShowEventEditor(TEditorForm& form) override;
+  bool ShowEventSelect(TEventSelect& form) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);

@@ -1,0 +1,79 @@
+// The operator window's event controls: which event runs and in what state
+// every event is.
+#include <stdexcept>
+
+#include "app/tavolux.h"
+#include "core/activity_log.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+void SaveStatus(IniFile& ini, const std::string& code, const std::string& letter) {
+  std::string error;
+  if (!ini.writeString("Phase", code, letter, &error))
+    throw std::runtime_error("Could not save the status of " + code + ".\r" + error);
+}
+
+}  // namespace
+
+void Tavolux::RebuildEventResults(const std::string& code, int mode, const char* from) {
+  if (State.ResMode == SportMode::Diving) {
+    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
+    BuildWebResultsDiving();
+  } else {
+    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
+    for (int slot = 1; slot <= 3; ++slot) LiveData->BuildWebResultsTrampoline(mode, code, slot);
+  }
+  emit eventResultsRebuilt(code, mode);
+}
+
+void Tavolux::EventChoiceBtnClick() {
+  LoadTimetable();
+  if (!ui_.ShowEventSelect(EventSelect) || !CanAccept(EventSelect)) return;
+  StringGrid& g = EventSelect.TreeGrid2;
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  std::string current = CurrentEvent();
+  const std::string chosen = g.cell(EvCode, EventSelect.Row);
+  if (chosen != current) {
+    current = chosen;
+    // Saved at once: the uploads read the current event from the file.
+    SaveStatus(ini, "Current", current);
+    RebuildEventResults(current, 1, "EventChoiceBtnClick");
+  }
+  Form.EventChoice.text = Form.EventChoice.hint = current;
+  for (int r = 1; r < g.rowCount(); ++r) {
+    const std::string proposed = g.cell(EvProposed, r);
+    if (proposed == g.cell(EvCurrent, r)) continue;
+    g.setCell(EvCurrent, r, proposed);
+    const std::string code = g.cell(EvCode, r);
+    if (code == current) ShowEventStatus(proposed);
+    SaveStatus(ini, code, proposed);
+    RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
+  }
+  emit changed();
+}
+
+void Tavolux::EventStatusChange() {
+  const auto& letters = EventStatusLetters();
+  const std::size_t index = static_cast<std::size_t>(Form.EventStatus.index);
+  const std::string letter = index < letters.size() ? letters[index] : "u";
+  const std::string code = Form.EventChoice.text;
+  // Without a current event there is no key to save the status under.
+  if (code.empty()) {
+    Form.EventStatus.index = 0;
+    Message("Choose the current event first (the Event button).");
+    return;
+  }
+  IniFile ini(workingFolder_ / "Resolution.ini");
+  SaveStatus(ini, code, letter);
+  if (const int r = EventSelect.FindCode(code)) {
+    EventSelect.TreeGrid2.setCell(EvCurrent, r, letter);
+    EventSelect.TreeGrid2.setCell(EvProposed, r, letter);
+  }
+  if (letter == "f" && Form.Standby.enabled && !Form.Standby.checked) {
+    Form.Standby.checked = true;
+    Upload->StandbyClick();
+  }
+  RebuildEventResults(code, letter == "f" ? 2 : 1, "EventStatusChange");
+  emit changed();
+}

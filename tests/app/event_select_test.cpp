@@ -1,0 +1,159 @@
+// The timetable and the event controls as the program runs them.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "platform/ini_file.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/timetable_fixture.h"
+
+namespace {
+
+// An operator who answers the event dialog with proposed statuses, and
+// whose messages are kept.
+class SelectingUi : public OperatorUi {
+ public:
+  bool ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    return true;
+  }
+  bool ShowEventSelect(TEventSelect& form) override {
+    shown = form;
+    if (row > 0) form.Row = row;
+    for (auto& [r, letter] : proposals) ProposeStatus(form, r, letter);
+    return ok;
+  }
+  bool ChooseFile(const std::string&, const std::string&, std::string& path) override {
+    if (file.empty()) return false;
+    path = file;
+    return true;
+  }
+  bool ok = true;
+  int row = 0;
+  std::vector<std::pair<int, std::string>> proposals;
+  std::vector<std::string> messages;
+  TEventSelect shown;
+  std::string file;
+};
+
+}  // namespace
+
+class EventSelectTest : public WorkingFolderTest {
+ protected:
+  void Start(const std::string& phase = "Current=M10OP\r\nM10OP=p\r\nF1AF=f\r\n") {
+    const auto table = Write("meet.hxg", DivingTimetable());
+    Write("Resolution.ini", "[Settings]\r\nResMode=0\r\nTimeTable=" + table.string() + "\r\n[Phase]\r\n" + phase);
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+    QObject::connect(app_.get(), &Tavolux::eventResultsRebuilt,
+                     [this](const std::string& code, int mode) { rebuilt_.push_back(code + ":" + std::to_string(mode)); });
+  }
+  std::string Phase(const std::string& key) { return IniFile(dir_ / "Resolution.ini").readString("Phase", key, "<none>"); }
+  SelectingUi ui_;
+  std::unique_ptr<Tavolux> app_;
+  std::vector<std::string> rebuilt_;
+};
+
+// The timetable named in the settings fills the event list at start-up.
+TEST_F(EventSelectTest, StartUpImportsTheTimetable) {
+  Start();
+  const StringGrid& g = app_->EventSelect.TreeGrid2;
+  ASSERT_EQ(g.rowCount(), 5);
+  EXPECT_EQ(g.cell(EvCode, 2) + g.cell(EvCurrent, 2), "M10OPp");
+  EXPECT_EQ(g.cell(EvCurrent, 1), "u");
+  EXPECT_EQ(app_->EventSelect.Row, 2);
+  EXPECT_EQ(app_->Form.EventChoice.text, "M10OP");
+  EXPECT_EQ(app_->Form.EventStatus.index, 2);  // "p"
+  EXPECT_EQ(app_->Form.AssignaTimetable.caption, "Assign a Timetable [meet.hxg]");
+}
+
+TEST_F(EventSelectTest, AnInvalidTimetableIsRefusedOnAssignment) {
+  Start();
+  ui_.file = Write("list.hxg", "[General]\r\nOutput=Competitors\r\n[Details]\r\nRowCount=5\r\nColCount=12\r\n").string();
+  app_->AssignaTimetableClick();
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{"invalid Time Table file"});
+  EXPECT_EQ(app_->Form.AssignaTimetable.caption, "Assign a Timetable [**none assigned**]");
+  ui_.file.clear();  // a cancelled dialog changes nothing
+  app_->AssignaTimetableClick();
+  EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(EventSelectTest, OkWritesEveryChangedStatusAndRebuildsInGridOrder) {
+  Start();
+  ui_.row = 2;  // the current event again
+  ui_.proposals = {{4, "f"}, {1, "f"}, {3, "f"}};
+  app_->EventChoiceBtnClick();
+  EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvProposed, 3), "f");  // loaded from the saved statuses
+  // F1AF was already finished: only two changes; the current event is not rebuilt.
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:2", "X3SYNXF:2"}));
+  EXPECT_EQ(Phase("F3OP") + Phase("X3SYNXF") + Phase("Current"), "ffM10OP");
+
+  rebuilt_.clear();
+  ui_.row = 1;
+  ui_.proposals = {{1, "p"}};
+  app_->EventChoiceBtnClick();
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:1", "F3OP:1"}));  // new current, then its status
+  EXPECT_EQ(Phase("Current") + Phase("F3OP"), "F3OPp");
+  EXPECT_EQ(app_->Form.EventChoice.text, "F3OP");
+  EXPECT_EQ(app_->Form.EventStatus.index, 2);
+}
+
+TEST_F(EventSelectTest, CancelDiscardsEveryProposal) {
+  Start();
+  ui_.ok = false;
+  ui_.proposals = {{1, "w"}};
+  app_->EventChoiceBtnClick();
+  EXPECT_TRUE(rebuilt_.empty());
+  EXPECT_EQ(Phase("F3OP"), "<none>");
+  // The next opening starts from the saved statuses.
+  ui_.ok = true;
+  ui_.proposals.clear();
+  app_->EventChoiceBtnClick();
+  EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvProposed, 1), "u");
+}
+
+TEST_F(EventSelectTest, FinishedTicksThePauseOnce) {
+  Start();
+  app_->Form.Standby.enabled = true;
+  app_->Form.Standby.checked = false;
+  EXPECT_EQ(Click(*app_, "EventStatus=f"), "");
+  EXPECT_TRUE(app_->Form.Standby.checked);
+  EXPECT_EQ(Phase("M10OP"), "f");
+  EXPECT_EQ(app_->EventSelect.TreeGrid2.cell(EvCurrent, 2), "f");
+  // Unticked by hand, then "f" again while ticked: left alone.
+  EXPECT_EQ(Click(*app_, "EventStatus=1"), "");
+  EXPECT_TRUE(app_->Form.Standby.checked);
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"M10OP:2", "M10OP:1"}));
+  EXPECT_NE(Click(*app_, "EventStatus=x"), "");
+}
+
+TEST_F(EventSelectTest, StatusWithoutACurrentEventIsNotSaved) {
+  Start("");
+  EXPECT_EQ(Click(*app_, "EventStatus=p"), "");
+  EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Phase", ""));
+  EXPECT_EQ(app_->Form.EventStatus.index, 0);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+}
+
+TEST_F(EventSelectTest, NotStartedForgetsStatusesButKeepsTheCurrentEvent) {
+  Start();
+  EXPECT_EQ(Click(*app_, "SetalleventstoNotStarted1"), "");
+  EXPECT_EQ(Phase("M10OP") + Phase("Current"), "<none>M10OP");
+  EXPECT_EQ(app_->Form.EventStatus.index, 0);
+  EXPECT_EQ(app_->EventSelect.TreeGrid2.cell(EvCurrent, 3), "u");
+}
+
+// Without a link the schedule is still built; Flash mode counts the site update.
+TEST_F(EventSelectTest, ScheduleFilesAreBuiltWithoutALink) {
+  Start();
+  app_->UploadTimeTable();
+  EXPECT_NE(Read(dir_ / "timetable.html").find("Womens Open 3m Prelims"), std::string::npos);
+  app_->Form.UseFlash.checked = true;
+  const int before = IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1);
+  app_->UploadTimeTable();
+  EXPECT_NE(Read(dir_ / "config.xml").find("<current_status>p</current_status>"), std::string::npos);
+  EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1), before + 1);
+  EXPECT_EQ(app_->LiveData->LiveEvent, 2);
+  EXPECT_TRUE(ui_.messages.empty());
+}
