@@ -177,7 +177,11 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
         Upload->UploadFile(local, remote, append, folder);
       }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
-  connect(this, &Tavolux::settingsRead, this, [this] { LoadTimetable(); });
+  connect(this, &Tavolux::settingsRead, this, [this] {
+    // The sport and the Flash option are known now: so is the live file.
+    Upload->MainLiveFile = MainLiveFileName();
+    LoadTimetable();
+  });
   Upload->RebuildLiveData = [this] {
     if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
   };

@@ -14,6 +14,7 @@
 #include "tests/support/diving_fixture.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/timetable_fixture.h"
 #include "scoreboard/scoreboard_link.h"
 
 namespace fs = std::filesystem;
@@ -286,4 +287,35 @@ TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {
   // The page the run built is the one that arrived.
   EXPECT_NE(Read(server / "diving" / "Generic" / "Results.html").find("<title> Competition Results </title>"),
             std::string::npos);
+}
+
+// The site's schedule from the command line: config.xml reaches the server's
+// xml folder and the site update counter rises once.
+TEST_F(HeadlessTest, TimeTableIsPublishedToTheSite) {
+  fs::path server = dir_ / "server";
+  fs::create_directories(server / "trampoline" / "Generic" / "xml");
+  FtpServerProcess ftp;
+  FtpServerProcess::Options options;
+  options.root = server;
+  ASSERT_TRUE(ftp.start(options));
+    const fs::path table = Write("meet.hxg", TrampolineTimetable());
+  Write("Resolution.ini", "[Settings]\r\nResMode=2\r\nFlash=True\r\nWebCounter=7\r\n[Phase]\r\nCurrent=M+TRA1\r\nM+TRA1=p\r\n");
+  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) + "\r\nUser=" + options.user +
+                          "\r\nPassword=" + options.password + "\r\nWebHost=results.example.org\r\n");
+  QString err;
+  EXPECT_EQ(Run({"--headless", "--once", "--working-dir", Dir(), "--set", "TimeTable=" + QString::fromStdString(table.string()),
+                 "--set", "WebPosting=1", "--set", "Standby=0", "--click", "Timetable1"},
+                &err),
+            0)
+      << err.toStdString();
+  fs::path found;
+  for (const auto& e : fs::recursive_directory_iterator(server))
+    if (e.path().filename() == "config.xml") found = e.path();
+  ASSERT_FALSE(found.empty()) << err.toStdString();
+  EXPECT_EQ(found.parent_path().filename(), "xml");
+  const std::string config = Read(found);
+  EXPECT_NE(config.find("<root_address>http://results.example.org/trampoline/Generic/</root_address>"), std::string::npos);
+  EXPECT_NE(config.find("<current_status>p</current_status>"), std::string::npos);
+  EXPECT_EQ(Read(found), Read(dir_ / "config.xml"));
+  EXPECT_NE(Read(dir_ / "Resolution.ini").find("WebCounter=8\r\n"), std::string::npos);
 }
