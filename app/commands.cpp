@@ -57,6 +57,8 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"AssignaTimetable", [](Tavolux& a) { a.AssignaTimetableClick(); }},
       {"Timetable1", [](Tavolux& a) { a.UploadTimeTable(); }},
       {"SetalleventstoNotStarted1", [](Tavolux& a) { a.SetalleventstoNotStartedClick(); }},
+      {"ImportCompetitorList1", [](Tavolux& a) { a.ImportCompetitorListClick(); }},
+      {"CompetitorsList1", [](Tavolux& a) { a.CompetitorsList1Click(); }},
       {"Resultshtml1", [](Tavolux& a) { a.SetOutputMode(1); }},
       {"Resultsbhtml1", [](Tavolux& a) { a.SetOutputMode(2); }},
       {"Resultschtml1", [](Tavolux& a) { a.SetOutputMode(3); }},

@@ -188,6 +188,11 @@ std::vector<SettingKey> BuildTable() {
   timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
   t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
+  // The competitor export for a run without a file dialog: only --set gives
+  // it, and it is never read from the file or written to it.
+  SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.ImportFile; });
+  importFile.present = [](const Tavolux&) { return false; };
+  t.push_back(importFile);
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 

@@ -199,6 +199,13 @@ class Tavolux : public QObject {
   // synchro index.html) and uploads it while connected.
   void UploadTimeTable();
   void SetalleventstoNotStartedClick();
+
+  // --- the competitor list ---
+  // The export to import without a file dialog (--set ImportFile=PATH); used once.
+  std::string ImportFile;
+  void ImportCompetitorListClick();
+  // Builds competitor.xml or competitors.html and uploads it while connected.
+  void CompetitorsList1Click();
   // The operator window's status drop-down shows a letter.
   void ShowEventStatus(const std::string& letter);
   // --- event selection ---

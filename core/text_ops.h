@@ -17,6 +17,9 @@ class ConversionError : public std::runtime_error {
 std::string Trim(std::string_view text);
 // Text for an HTML page: "&", "<", ">" and quotes stay text, never markup.
 std::string HtmlEscape(std::string_view text);
+// A value for a web address's query: letters, digits and "-_.~," stay, every
+// other byte becomes "%XX".
+std::string PercentEncode(std::string_view text);
 std::string UpperCase(std::string_view text);
 // Trimmed decimal with "." as separator; throws ConversionError.
 double StrToFloat(std::string_view text);

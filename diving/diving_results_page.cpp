@@ -1,25 +1,8 @@
 #include "diving/diving_results_page.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "core/text_ops.h"
 
 namespace {
-
-std::string PercentEncode(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == ',') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // "Emilie LAROCHE" is "LAROCHE,Emilie" in the competitor list.
 std::string CompetitorKey(const std::string& name) {

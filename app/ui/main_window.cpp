@@ -349,6 +349,8 @@ void MainWindow::BuildMenus() {
   item(upload, "Timetable1", "Time Table", &Tavolux::UploadTimeTable);
   assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &Tavolux::AssignaTimetableClick);
   item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &Tavolux::SetalleventstoNotStartedClick);
+  item(upload, "CompetitorsList1", "Competitors List", &Tavolux::CompetitorsList1Click);
+  item(options, "ImportCompetitorList1", "Import Competitor List", &Tavolux::ImportCompetitorListClick);
   upload->addSeparator();
   QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
   uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
