@@ -54,6 +54,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
       {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
       {"EventChoice", [](Tavolux& a) { a.EventChoiceBtnClick(); }},
+      {"ImportandUploadStartList", [](Tavolux& a) { a.ImportandUploadStartListClick(); }},
       {"AssignaTimetable", [](Tavolux& a) { a.AssignaTimetableClick(); }},
       {"Timetable1", [](Tavolux& a) { a.UploadTimeTable(); }},
       {"SetalleventstoNotStarted1", [](Tavolux& a) { a.SetalleventstoNotStartedClick(); }},

@@ -213,6 +213,11 @@ class Tavolux : public QObject {
   void EventChoiceBtnClick();
   // The status drop-down changed: the current event's status is saved and published.
   void EventStatusChange();
+  // "Import and Upload Start List": new athletes of the event's files, its
+  // start list PDF to its live folder.
+  void ImportandUploadStartListClick();
+  // The meet manager's PDF export folder (from "QVN RKT Location").
+  std::filesystem::path PdfExportFolder() const;
   // Rebuilds the web results of one event: mode 1 while it runs, 2 when finished.
   void RebuildEventResults(const std::string& code, int mode, const char* from);
 

@@ -97,3 +97,26 @@ EventCellLook EventCell(const TEventSelect& form, int col, int row) {
   look.underline = row == form.Row;
   return look;
 }
+
+void TEventSelectTramp::CopyStatuses(const TEventSelect& from) {
+  for (int r = 1; r < TreeGrid2.rowCount(); ++r) {
+    const int there = from.FindCode(TreeGrid2.cell(EvCode, r));
+    const std::string status = there ? from.TreeGrid2.cell(EvCurrent, there) : "u";
+    TreeGrid2.setCell(EvCurrent, r, status);
+    TreeGrid2.setCell(EvProposed, r, status);
+  }
+}
+
+std::vector<std::string> TrampolineDocumentTitles(const TEventSelect& form, int row, const std::string& prefix) {
+  const StringGrid& g = form.TreeGrid2;
+  const std::string sex = g.cell(EvSex, row);
+  static const std::vector<std::string> men = {" Mens ", " Hommes ", " Mens-Hommes "};
+  static const std::vector<std::string> mixed = {" Mixed ", " Combine ", " Mixed-Combine "};
+  static const std::vector<std::string> women = {" Womens ", " Femmes ", " Womens-Femmes "};
+  const auto& words = sex == "M" ? men : sex == "X" ? mixed : women;
+  std::vector<std::string> titles;
+  for (const std::string& word : words)
+    titles.push_back(prefix + g.cell(EvBoard, row) + word + (sex == "X" ? "" : g.cell(EvGroup, row)) + " " +
+                     g.cell(EvPhase, row));
+  return titles;
+}

@@ -67,4 +67,10 @@ EventCellLook EventCell(const TEventSelect& form, int col, int row);
 // The trampoline start-list and results commands pick their event here.
 struct TEventSelectTramp : TEventSelect {
   TEventSelectTramp();
+  // Takes each event's current status from the other dialog's grid.
+  void CopyStatuses(const TEventSelect& from);
 };
+
+// The titles of a trampoline event's documents in English, French and both:
+// `prefix` + event + sex word + group (none for mixed events) + " " + type.
+std::vector<std::string> TrampolineDocumentTitles(const TEventSelect& form, int row, const std::string& prefix);

@@ -348,6 +348,8 @@ void MainWindow::BuildMenus() {
   };
   item(upload, "Timetable1", "Time Table", &Tavolux::UploadTimeTable);
   assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &Tavolux::AssignaTimetableClick);
+  startList_ = item(upload, "ImportandUploadStartList", "Import and Upload Start List",
+                    &Tavolux::ImportandUploadStartListClick);
   item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &Tavolux::SetalleventstoNotStartedClick);
   item(upload, "CompetitorsList1", "Competitors List", &Tavolux::CompetitorsList1Click);
   item(options, "ImportCompetitorList1", "Import Competitor List", &Tavolux::ImportCompetitorListClick);
@@ -560,6 +562,7 @@ void MainWindow::Refresh() {
   videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
   for (int mode = 1; mode <= 3; ++mode) outputModes_[mode - 1]->setChecked(main_.OutputMode == mode);
   assignTimetable_->setText(U(main_.Form.AssignaTimetable.caption));
+  startList_->setVisible(main_.Form.UseFlash.checked);
   synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
   synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
   masters_->setVisible(main_.Form.MastersMode.visible);

@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow {
   QMenu* videoMenu_;
   QAction* outputModes_[3];
   QAction* assignTimetable_;
+  QAction* startList_;
   QLineEdit* eventChoice_;
   QComboBox* eventStatus_;
   SpyWindow* spy_;

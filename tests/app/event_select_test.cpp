@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "data/competitors.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "platform/ini_file.h"
 #include "tests/support/app_test_util.h"
 #include "tests/support/timetable_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -156,4 +159,44 @@ TEST_F(EventSelectTest, ScheduleFilesAreBuiltWithoutALink) {
   EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1), before + 1);
   EXPECT_EQ(app_->LiveData->LiveEvent, 2);
   EXPECT_TRUE(ui_.messages.empty());
+}
+
+namespace {
+
+bool Logged(const Memo& memo, const std::string& part) {
+  for (const std::string& line : memo.lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// Trampoline: the chosen event's files bring their new athletes, and the
+// first start list export that exists (here the French one) is published.
+TEST_F(EventSelectTest, StartListImportFindsAthletesAndTheExport) {
+  const auto table = Write("meet.hxg", TrampolineTimetable());
+  fs::create_directories(dir_ / "qvn" / "Exports" / "pdf");
+  Write("Standing.txt", "10:00:00\r\n");
+  Write("Resolution.ini", "[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + table.string() +
+                              "\r\nDisplayFile=" + (dir_ / "Standing.txt").string() + "\r\nQVNRKTFile=" +
+                              (dir_ / "qvn" / "WLBTarnvale.exe").string() + "\r\n[Phase]\r\nCurrent=M+TRA1\r\n");
+  std::string athlete = "JOHN SMITH               CAN Calgary Cyclones    M";
+  Write("M+TRA1.evb", "Rounds=1\r\n[Athlete Data]\r\n" + athlete + "\r\n 7.5 8.0\r\nEND\r\n");
+  app_ = std::make_unique<Tavolux>(dir_, ui_);
+  StartUp(*app_);
+  const TSpyForm& spy = app_->SpyForm;
+
+  app_->ImportandUploadStartListClick();
+  EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvCode, ui_.shown.Row), "M+TRA1");  // the current event offered
+  EXPECT_NE(FindNameRow(app_->Competitors.DiverList, "SMITH,JOHN"), 0);
+  EXPECT_TRUE(Logged(spy.memo1, "Could not find file PDF Start List file"));
+
+  Write("qvn/Exports/pdf/Start List Trampoline Hommes Senior Final.pdf", "%PDF");
+  app_->ImportandUploadStartListClick();
+  EXPECT_TRUE(Logged(spy.MemoExtended, " 23  Uploading file startlist.pdf from ImportandUploadStartListClick"));
+  // The athlete is known now: not added twice.
+  int rows = 0;
+  for (int r = 1; r < app_->Competitors.DiverList.rowCount(); ++r)
+    rows += app_->Competitors.DiverList.cell(ColName, r) == "SMITH,JOHN";
+  EXPECT_EQ(rows, 1);
 }

@@ -1,0 +1,100 @@
+// "Import and Upload Start List": the chosen event's new athletes join the
+// competitor list and its start list PDF goes to its live folder.
+#include <algorithm>
+
+#include "app/tavolux.h"
+#include "core/activity_log.h"
+#include "data/athlete_detection.h"
+#include "platform/cp1252.h"
+#include "platform/file_age.h"
+#include "platform/ini_file.h"
+#include "web/event_codes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An event file beside a display file, as the meet manager names it or in
+// either case.
+fs::path EventFileIn(const fs::path& folder, const std::string& code, const std::string& extension) {
+  for (const std::string& name : {code, cp1252::lower(code), cp1252::upper(code)}) {
+    fs::path p = folder / (name + extension);
+    if (fileExists(p)) return p;
+  }
+  return {};
+}
+
+std::string FolderCode(std::string code) {
+  code = cp1252::lower(code);
+  std::replace(code.begin(), code.end(), '+', '_');
+  return code;
+}
+
+}  // namespace
+
+fs::path Tavolux::PdfExportFolder() const {
+  std::string program = IniFile(workingFolder_ / "Resolution.ini")
+                            .readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe");
+  // A Windows path names the same folder here with "/".
+  std::replace(program.begin(), program.end(), '\\', '/');
+  const std::size_t cut = program.find_last_of('/');
+  return fs::path(cut == std::string::npos ? std::string() : program.substr(0, cut + 1)) / "Exports" / "pdf";
+}
+
+void Tavolux::ImportandUploadStartListClick() {
+  const auto log = [this](const std::string& line) { SpyForm.AddUploadLine(line); };
+  std::string folderCode;
+  std::vector<std::string> titles;
+  const bool diving = State.ResMode == SportMode::Diving;
+  if (State.ResMode == SportMode::Synchro) return;
+  if (diving) {
+    if (!ChooseEvent()) return;
+    const EventChoice choice = EditorForm.Choice();
+    folderCode = BuildEventCode(choice);
+    const fs::path eventFile = fs::path(Form.DisplayFile.text).parent_path() / (folderCode + ".evt");
+    if (fileExists(eventFile)) {
+      DetectNewDivers(eventFile, Competitors, ui_, log);
+      LiveData->BuildFlashResults(eventFile.string(), folderCode, 1, 0);
+    } else {
+      Message("Could not find file\r" + eventFile.string());
+    }
+    for (int language = 1; language <= 3; ++language) titles.push_back("Start List " + EventTitle(language, choice));
+  } else {
+    LoadTimetable();
+    EventSelectTramp.Row = EventSelectTramp.FindCode(CurrentEvent());
+    EventSelectTramp.CopyStatuses(EventSelect);
+    if (!ui_.ShowEventSelect(EventSelectTramp) || !CanAccept(EventSelectTramp)) return;
+    const int row = EventSelectTramp.Row;
+    const std::string code = EventSelectTramp.TreeGrid2.cell(EvCode, row);
+    titles = TrampolineDocumentTitles(EventSelectTramp, row, "Start List ");
+    for (int slot = 1; slot <= 3; ++slot) {
+      const std::string& display = Form.DisplayFileSlot(slot).text;
+      if (display.empty()) continue;
+      const fs::path folder = fs::path(display).parent_path();
+      fs::path eventFile = EventFileIn(folder, code, ".evb");
+      if (eventFile.empty()) eventFile = EventFileIn(folder, code, ".evt");
+      if (!eventFile.empty()) DetectNewTrampolineAthletes(eventFile, Competitors, ui_, log);
+    }
+    folderCode = FolderCode(code);
+  }
+  // The first of the English, French and bilingual exports that is there.
+  const fs::path exports = PdfExportFolder();
+  static const char* const kSteps[] = {" 23", " 24", " 25"};
+  bool found = false;
+  for (std::size_t k = 0; k < titles.size() && !found; ++k) {
+    const fs::path pdf = exports / (titles[k] + ".pdf");
+    if (!fileExists(pdf)) continue;
+    found = true;
+    SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[k] : kSteps[0]) +
+                        "  Uploading file startlist.pdf from ImportandUploadStartListClick");
+    if (Upload->Connected()) {
+      Upload->UploadFile(pdf.string(), "startlist.pdf", false, "live/" + folderCode);
+      SpyForm.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
+    }
+  }
+  if (!found)
+    SpyForm.AddUploadLine(TimeStamp() + "  Could not find file PDF Start List file" +
+                          (diving ? " " + (exports / (titles[0] + ".pdf")).string() : std::string()));
+  if (diving) UploadTimeTable();
+  emit changed();
+}
