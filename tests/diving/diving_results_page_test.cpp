@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "tests/support/app_test_util.h"
+#include "tests/support/browser.h"
+
 namespace {
 
 bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
@@ -66,4 +69,16 @@ TEST(DivingResultsPage, FinalResultsDropTheDiversAndCutTheRank) {
   f.state.final = false;
   f.state.resultsOnly = true;
   EXPECT_TRUE(Has(f.Page(), "<font> RESULTS ONLY </font>"));
+}
+
+class DivingResultsPageBrowser : public WorkingFolderTest {};
+
+// The live page as a visitor's browser shows it.
+TEST_F(DivingResultsPageBrowser, TheTableReadsAsWritten) {
+  PageFixture f;
+  const auto page = Write("Results.html", f.Page());
+  auto dom = BrowseFile(page, "diving_results");
+  if (!dom) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  for (const char* text : {"Mary Ann LEE", "Emilie LAROCHE", "155.20", "7 - Mary Ann LEE (USA &lt;Club&gt;)", "Score: 55.20"})
+    EXPECT_NE(dom->find(text), std::string::npos) << text << "\n" << *dom;
 }

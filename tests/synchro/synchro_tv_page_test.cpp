@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/app_test_util.h"
+#include "tests/support/browser.h"
 
 namespace {
 
@@ -110,4 +111,17 @@ TEST_F(SynchroTvBuild, WrittenWholeUploadedUnlessPausedAndNothingBeforeTheFirstR
   EXPECT_EQ(uploads.size(), 1u);
   EXPECT_EQ(log.size(), 6u);
   EXPECT_FALSE(page.Busy());
+}
+
+class SynchroTvBrowser : public WorkingFolderTest {};
+
+TEST_F(SynchroTvBrowser, TheTableReadsAsWritten) {
+  const StringGrid g = DuetGrid();
+  const SynchroEvent e = Duet();
+  CountryTable countries;
+  const auto page = Write("QVNTV.html", SynchroTvHtml({g, e, countries, false, false, "", ""}, "05:24:10 Dec-13,2026"));
+  auto dom = BrowseFile(page, "synchro_tv");
+  if (!dom) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  for (const char* text : {"ANNA SMITH<br>BEA JONES", "Smith &amp; Sons &lt;SC&gt;", "175.3000", "Duet Free \"A\" Final"})
+    EXPECT_NE(dom->find(text), std::string::npos) << text << "\n" << *dom;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ini_file.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/browser.h"
 #include "tests/support/reference_files.h"
 #include "tests/support/timetable_fixture.h"
 #include "web/timetable.h"
@@ -184,4 +185,38 @@ TEST_F(TimetableTest, SynchroIndexTreeListsGroupsInUse) {
   EXPECT_FALSE(Contains(html, "folderNode(\"Junior\")"));  // no events
   EXPECT_TRUE(Contains(html, "  appendChild(aux2, generateDocEntry(0, \"<font size=-2>Free Final  </font>\", "
                              "\"12_&amp;_under_duet_free_final_routine_results.pdf\", \"\"))"));
+}
+
+// The schedules as a visitor sees them: the table's text in the document a
+// browser builds (Chromium reads the pages' declared code page).
+TEST_F(TimetableTest, SchedulesInABrowser) {
+  struct Case {
+    const char* name;
+    std::string timetable;
+    SportMode mode;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"timetable_diving", DivingTimetable(), SportMode::Diving,
+       {"<td><b>Saturday</b></td>", "<td>Womens Open 3m Prelims </td>", "<title> Open &amp; Masters </title>"}},
+      {"timetable_synchro", SynchroTimetable(), SportMode::Synchro,
+       {"<td><b>Sunday</b></td>", "<td>12 &amp; Under Team Finals </td>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxgFile t = Load(c.timetable);
+    const fs::path page = Write(std::string(c.name) + ".html",
+                                BuildTimetableHtml({t, c.mode, "Open & Masters", "", "", dir_ / "Results", "09:00:00 Dec-12,2026"}));
+    auto dom = BrowseFile(page, c.name);
+    if (!dom) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+    for (const std::string& text : c.shown) EXPECT_TRUE(Contains(*dom, text)) << text << "\n" << *dom;
+  }
+}
+
+TEST_F(TimetableTest, SynchroIndexInABrowser) {
+  const fs::path page = Write("index.html", BuildSynchroIndexHtml(Load(SynchroTimetable()), "https://provider.example/"));
+  Write("window.html", "<html><body></body></html>");
+  auto dom = BrowseFile(page, "synchro_index");
+  if (!dom) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  EXPECT_TRUE(Contains(*dom, "<frame src=\"window.html\" name=\"treeFrame\"")) << *dom;
 }
