@@ -108,6 +108,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept("Heading", "Line2", "Location"));
   t.push_back(Kept("Heading", "Line3", "Meet Dates"));
   t.push_back(Kept("Heading", "Line4", "Quorvane (QVN) Inc."));
+  t.push_back(Kept("General", "Message", ""));
 
   t.push_back(Number("MainLeft", "20", [](Tavolux& a) -> int& { return a.Form.bounds.left; }));
   t.push_back(Number("MainTop", "20", [](Tavolux& a) -> int& { return a.Form.bounds.top; }));
@@ -188,6 +189,7 @@ std::vector<SettingKey> BuildTable() {
   timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
   t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
+  t.push_back(Text(S, "PdfFile", "", [](Tavolux& a) -> std::string& { return a.Form.Site.PdfFile; }));
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 

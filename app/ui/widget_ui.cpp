@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,11 +17,13 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
 #include "web/ui/event_dialog_windows.h"
+#include "web/ui/header_dialog.h"
 
 WidgetUi::~WidgetUi() {
   if (cursorHidden_) QApplication::restoreOverrideCursor();
@@ -178,6 +181,12 @@ bool WidgetUi::AskText(const std::string& caption, const std::string& label, std
 bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, window_); }
 
 bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
+
+bool WidgetUi::ShowHeaderForm(THeaderForm& form) { return ExecHeaderForm(form, window_); }
+
+bool WidgetUi::OpenAddress(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(cp1252::toUtf8(url)), QUrl::StrictMode));
+}
 
 bool WidgetUi::Confirm(const std::string& text) {
   QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));

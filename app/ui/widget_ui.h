@@ -32,6 +32,8 @@ class WidgetUi : public OperatorUi {
   bool EditTable(const std::string& caption, std::string& title, std::vector<std::vector<std::string>>& rows) override;
   bool ShowEventTitle(TEditForm& form) override;
   bool ShowEventEditor(TEditorForm& form) override;
+  bool ShowHeaderForm(THeaderForm& form) override;
+  bool OpenAddress(const std::string& url) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);
