@@ -108,7 +108,6 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept("Heading", "Line2", "Location"));
   t.push_back(Kept("Heading", "Line3", "Meet Dates"));
   t.push_back(Kept("Heading", "Line4", "Quorvane (QVN) Inc."));
-  t.push_back(Kept("General", "Message", ""));
 
   t.push_back(Number("MainLeft", "20", [](Tavolux& a) -> int& { return a.Form.bounds.left; }));
   t.push_back(Number("MainTop", "20", [](Tavolux& a) -> int& { return a.Form.bounds.top; }));

@@ -18,7 +18,7 @@ class HxgFile;
 // The headings dialog: four lines of the results header page.
 struct THeaderForm {
   std::string caption = "Header Information";
-  Bounds bounds{0, 0, 360, 220};
+  Bounds bounds{0, 0, 430, 170};
   Edit Edit1;  // "Meet Name"
   Edit Edit2;  // "Location"
   Edit Edit3;  // "Dates"

@@ -27,8 +27,8 @@ class SiteE2eTest : public WorkingFolderTest {
   QString Dir() const { return QString::fromStdString(dir_.string()); }
 };
 
-// Typed answers come with the click; what the operator set survives the
-// settings writer at shutdown.
+// Typed answers come with the click; the time zone survives the settings
+// writer at shutdown, the day's message lasts for the run.
 TEST_F(SiteE2eTest, AnswersTypedOnTheCommandLineAreStoredAndKept) {
   Write("Resolution.ini", "[Heading]\r\nLine1=Winter <Open> & Cup\r\nLine2=Montr\xE9" "al\r\nLine3=Dec 12-13\r\n");
   Write("Upload.ini", "[Upload]\r\nWebHost=results.example.org\r\n");
@@ -45,7 +45,7 @@ TEST_F(SiteE2eTest, AnswersTypedOnTheCommandLineAreStoredAndKept) {
   EXPECT_EQ(main["SetTimeZone1"].toObject()["text"].toString(), "Set Time Zone UTC [-5]");
   IniFile ini(dir_ / "Resolution.ini");
   EXPECT_EQ(ini.readString("Settings", "TimeZone", ""), "-5");
-  EXPECT_EQ(ini.readString("General", "Message", ""), "Pool closed at 6");
+  EXPECT_FALSE(ini.sectionExists("General"));
   EXPECT_EQ(ini.readString("Heading", "Line1", ""), "Winter <Open> & Cup");
   EXPECT_NE(Read(dir_ / "admin.xml").find("<admin_msg>Pool closed at 6</admin_msg>"), std::string::npos);
 

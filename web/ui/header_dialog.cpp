@@ -31,7 +31,7 @@ HeaderDialog::HeaderDialog(const THeaderForm& form, QWidget* parent) : QDialog(p
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
-  resize(std::max(form_.bounds.width, sizeHint().width()), std::max(form_.bounds.height, sizeHint().height()));
+  resize(std::max(form_.bounds.width, sizeHint().width()), sizeHint().height());
 }
 
 THeaderForm HeaderDialog::Form() const {
