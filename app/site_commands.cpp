@@ -40,6 +40,17 @@ bool Connected(Tavolux& a) {
   return false;
 }
 
+// The schedule option to Resolution.ini, where the schedule builder reads it.
+void StoreShowLiveAB(Tavolux& a) {
+  SiteMenu& site = a.Form.Site;
+  std::string error;
+  if (!Resolution(a).writeString("Settings", "ShowLiveAB", site.ShowLiveAB.checked ? "1" : "0", &error)) {
+    a.Message("Could not store the schedule option.\r" + error);
+    return;
+  }
+  site.StoredShowLiveAB = site.ShowLiveAB.checked;
+}
+
 // A valid timetable, asked for when none is assigned, as the schedule upload does.
 bool AssignedTimetable(Tavolux& a) {
   if (!fileExists(a.TimetablePath)) {
@@ -142,8 +153,11 @@ const std::vector<std::pair<const char*, Command>>& Presses() {
 void WireSiteCommands(Tavolux& app) {
   QObject::connect(&app, &Tavolux::settingsRead, &app, [&app] { app.Form.Site.Load(Resolution(app)); });
   // Captions and shown items follow the sport and the Flash option.
-  QObject::connect(&app, &Tavolux::changed, &app,
-                   [&app] { app.Form.Site.Show(app.State.ResMode, app.Form.UseFlash.checked); });
+  QObject::connect(&app, &Tavolux::changed, &app, [&app] {
+    SiteMenu& site = app.Form.Site;
+    site.Show(app.State.ResMode, app.Form.UseFlash.checked);
+    if (site.ShowLiveAB.checked != site.StoredShowLiveAB) StoreShowLiveAB(app);
+  });
   app.Form.Site.Show(app.State.ResMode, app.Form.UseFlash.checked);
 }
 
@@ -180,9 +194,7 @@ void SetTimeZone1Click(Tavolux& a, const std::string* typed) {
 void ShowLiveABClick(Tavolux& a) {
   CheckBox& item = a.Form.Site.ShowLiveAB;
   item.checked = !item.checked;
-  std::string error;
-  if (!Resolution(a).writeString("Settings", "ShowLiveAB", item.checked ? "1" : "0", &error))
-    a.Message("Could not store the schedule option.\r" + error);
+  StoreShowLiveAB(a);
   if (item.checked)
     a.Message("Live-A events are set as Live in the QVN RKT timetable\rOtherwise they are Live-B\r"
               "Remember to upload the timetable again\r\r"

@@ -56,7 +56,7 @@ void SiteMenu::Show(SportMode mode, bool flash) {
 void SiteMenu::Load(const IniFile& resolution) {
   const std::optional<int> zone = ParseTimeZone(resolution.readString("Settings", "TimeZone", "-4"));
   SetTimeZone1.caption = TimeZoneCaption(zone.value_or(-4));
-  ShowLiveAB.checked = resolution.readString("Settings", "ShowLiveAB", "0") == "1";
+  ShowLiveAB.checked = StoredShowLiveAB = resolution.readString("Settings", "ShowLiveAB", "0") == "1";
 }
 
 std::string TimeZoneCaption(int hours) { return "Set Time Zone UTC [" + std::to_string(hours) + "]"; }

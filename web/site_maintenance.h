@@ -55,6 +55,9 @@ struct SiteMenu {
   Button BuildAllMenu{"Rebuild Web Pages"};
   // The PDF the last posting chose; the file dialog starts there.
   std::string PdfFile;
+  // The schedule option as Resolution.ini holds it; a check set another
+  // way (--set) is stored when the two differ.
+  bool StoredShowLiveAB = false;
 
   // Captions and the Flash-only or HTML-only items for the sport and option.
   void Show(SportMode mode, bool flash);

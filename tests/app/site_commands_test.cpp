@@ -213,6 +213,10 @@ TEST_F(SiteCommandsTest, TrampolineResultsPostTheFirstExportThatExists) {
   fs::create_directories(exports);
   Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() +
                        "\r\nQVNRKTFile=" + (dir_ / "rkt" / "rkt.exe").string() + "\r\n[Phase]\r\nCurrent=M+TRA1\r\n");
+  // Trampoline has no placeholder name: the operator is told, nothing goes up.
+  BlankFinalResults1Click(app);
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_NE(ui_.messages.back().find("not used in trampoline"), std::string::npos);
   FinalResults1Click(app);
   EXPECT_TRUE(Logged(app.SpyForm.memo1, "  Could not find PDF Results file"));
 

@@ -68,3 +68,19 @@ TEST_F(SiteE2eTest, AnswersTypedOnTheCommandLineAreStoredAndKept) {
     EXPECT_TRUE(dom.contains(text)) << text.toStdString() << "\n" << dom.toStdString();
   EXPECT_TRUE(QFile::exists(shot));
 }
+
+// Without windows the PDF dialog takes the file its setting names, and a
+// set check mark is stored where the schedule reads it.
+TEST_F(SiteE2eTest, ASynchroDocumentPostedWithoutWindowsTakesTheFileOfItsSetting) {
+  Write("Timetable.hxg",
+        "[General]\r\nOutput=Timetable\r\n[Details]\r\nRowCount=2\r\nColCount=39\r\nCol1Row2=2026-12-12\r\n"
+        "Col2Row2=09:00\r\nCol3Row2=1\r\nCol4Row2=1\r\nCol5Row2=0\r\nCol39Row2=JRSOP\r\n"
+        "[Groups]\r\nCount=1\r\n1=Junior\r\n[Groups-InUse]\r\nCount=1\r\n1=Junior\r\n");
+  const fs::path pdf = Write("solo.pdf", "%PDF solo");
+  Run({"--headless", "--once", "--working-dir", Dir(), "--set", "ResMode=1", "--set",
+       "TimeTable=" + QString::fromStdString((dir_ / "Timetable.hxg").string()), "--set",
+       "PdfFile=" + QString::fromStdString(pdf.string()), "--set", "SynchroEvent=1", "--set", "SynchroStatus=0",
+       "--set", "ShowLiveAB=1", "--click", "FinalResults1"});
+  EXPECT_EQ(Read(dir_ / "Results" / "junior_solo_prelims_start_order.pdf"), "%PDF solo");
+  EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "ShowLiveAB", ""), "1");
+}
