@@ -37,10 +37,11 @@ void AddSiteMenus(QMenuBar* bar, Tavolux& app, QWidget* owner) {
   struct Shown {
     QAction* action;
     const Button* button;
+    bool needsLink;  // an "Upload" item: usable while the link is ready
   };
   std::vector<Shown> shown;
-  const auto add = [&](QMenu* menu, const char* name, const Button& button) {
-    shown.push_back({Item(menu, app, name, U(button.caption)), &button});
+  const auto add = [&](QMenu* menu, const char* name, const Button& button, bool needsLink = false) {
+    shown.push_back({Item(menu, app, name, U(button.caption)), &button, needsLink});
   };
 
   QMenu* options = MenuTitled(bar, QStringLiteral("&Options"));
@@ -59,11 +60,11 @@ void AddSiteMenus(QMenuBar* bar, Tavolux& app, QWidget* owner) {
   QMenu* upload = bar->findChild<QMenu*>(QStringLiteral("Upload1"));
   if (!upload) upload = MenuTitled(bar, QStringLiteral("&Upload"));
   upload->addSeparator();
-  add(upload, "HeadingsPage2", site.HeadingsPage2);
-  add(upload, "BlankFinalResults1", site.BlankFinalResults1);
-  add(upload, "DefaultLiveResults1", site.DefaultLiveResults1);
-  add(upload, "FinalResults1", site.FinalResults1);
-  add(upload, "BuildBlankSite1", site.BuildBlankSite1);
+  add(upload, "HeadingsPage2", site.HeadingsPage2, true);
+  add(upload, "BlankFinalResults1", site.BlankFinalResults1, true);
+  add(upload, "DefaultLiveResults1", site.DefaultLiveResults1, true);
+  add(upload, "FinalResults1", site.FinalResults1, true);
+  add(upload, "BuildBlankSite1", site.BuildBlankSite1, true);
 
   QMenu* links = bar->addMenu(QStringLiteral("&Links"));
   links->setObjectName(QStringLiteral("Links1"));
@@ -77,10 +78,11 @@ void AddSiteMenus(QMenuBar* bar, Tavolux& app, QWidget* owner) {
   QMenu* about = bar->addMenu(QStringLiteral("???"));
   Item(about, app, "Settings1", QStringLiteral("Settings"));
 
-  const auto refresh = [shown, liveAB, flash, &site] {
+  const auto refresh = [shown, liveAB, flash, &site, &app] {
     for (const Shown& s : shown) {
       s.action->setText(U(s.button->caption));
       s.action->setVisible(s.button->visible);
+      s.action->setEnabled(!s.needsLink || app.Upload->UploadMenuEnabled);
     }
     liveAB->setChecked(site.ShowLiveAB.checked);
     flash->menuAction()->setVisible(site.ShowLiveAB.visible);
