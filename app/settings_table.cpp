@@ -188,7 +188,10 @@ std::vector<SettingKey> BuildTable() {
   timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
   t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
-  t.push_back(Text(S, "PdfFile", "", [](Tavolux& a) -> std::string& { return a.Form.Site.PdfFile; }));
+  // The PDF a posting's file dialog starts from: --set for one run, never stored.
+  SettingKey pdf = Text(S, "PdfFile", "", [](Tavolux& a) -> std::string& { return a.Form.Site.PdfFile; });
+  pdf.present = [](const Tavolux&) { return false; };
+  t.push_back(pdf);
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 
