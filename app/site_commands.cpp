@@ -293,13 +293,20 @@ void BuildBlankSite1Click(Tavolux& a) {
   if (!LocalFileThere(a, blank) || !Connected(a)) return;
   const std::vector<std::string> folders =
       BlankSiteFolders(HxgFile::Load(fs::path(a.TimetablePath)), a.State.ResMode);
-  for (const std::string& code : folders) {
-    a.Form.WebTimer.stop();
-    a.Poll.ResultsTimer.stop();
-    Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");
-    a.Upload->UploadFile(blank.string(), "data.xml", false, "live/" + code);
-    // A new folder has none of these; that is no error.
-    for (const char* stale : {"results.pdf", "startlist.pdf", "lastfour.xml"}) a.Upload->DeleteRemoteFile(stale);
+  try {
+    for (const std::string& code : folders) {
+      a.Form.WebTimer.stop();
+      a.Poll.ResultsTimer.stop();
+      Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");
+      a.Upload->UploadFile(blank.string(), "data.xml", false, "live/" + code);
+      // A new folder has none of these; that is no error.
+      for (const char* stale : {"results.pdf", "startlist.pdf", "lastfour.xml"}) a.Upload->DeleteRemoteFile(stale);
+    }
+  } catch (...) {
+    // A folder the server refused ends the command; the poll and the web timer go on.
+    a.Poll.ResultsTimer.start();
+    a.Form.WebTimer.start();
+    throw;
   }
 }
 

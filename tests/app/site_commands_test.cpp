@@ -242,6 +242,16 @@ TEST_F(SiteCommandsTest, PlaceholdersGoUpUnderTheNamesTheResultsWillHave) {
     EXPECT_EQ(Read(site / name), "<p>Results soon</p>\r\n") << name;
 }
 
+TEST_F(SiteCommandsTest, PostedDivingResultsShowTheStandingsAsFinal) {
+  Tavolux& app = Start("[Settings]\r\nResMode=0\r\n", false);
+  app.Poll.ResultsTimer.start();
+  FinalResults1Click(app);
+  EXPECT_NE(Read(dir_ / "Results.html").find("END OF RESULTS"), std::string::npos);
+  EXPECT_TRUE(Logged(app.SpyForm.MemoExtended, " BuildWebResults from FinalResults1click"));
+  // Nothing to upload: the poll goes on.
+  EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
+}
+
 TEST_F(SiteCommandsTest, LinksOpenTheSiteOfTheSport) {
   Tavolux& app = Start("[Settings]\r\nResMode=2\r\n", false);
   EXPECT_EQ(Click(app, "LiveResultsNewStyle1"), "");
