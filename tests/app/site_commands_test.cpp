@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,12 @@ TEST_F(SiteCommandsTest, ABlankSiteGivesEveryEventItsEmptyLiveFolder) {
     EXPECT_EQ(Read(live / "data.xml"), "<blank/>\r\n");
     for (const char* gone : {"results.pdf", "startlist.pdf", "lastfour.xml"}) EXPECT_FALSE(fs::exists(live / gone));
   }
+
+  // A site without its live folder: the command ends with the reason, the poll goes on.
+  fs::remove_all(server_ / "trampoline" / "Generic" / "live");
+  ASSERT_TRUE(textfile::writeAtomic(server_ / "trampoline" / "Generic" / "live", "not a folder"));
+  EXPECT_THROW(BuildBlankSite1Click(app), std::runtime_error);
+  EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
 }
 
 TEST_F(SiteCommandsTest, TrampolineResultsPostTheFirstExportThatExists) {
