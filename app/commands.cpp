@@ -8,6 +8,7 @@
 
 #include "app/live_overlay.h"
 #include "app/settings_store.h"
+#include "app/site_commands.h"
 #include "app/sport_modes.h"
 #include "app/tavolux.h"
 #include "platform/cp1252.h"
@@ -143,6 +144,8 @@ std::string ChooseTab(Tavolux& a, std::string_view name, std::string_view value)
 std::string Click(Tavolux& a, std::string_view click) {
   std::size_t eq = click.find('=');
   std::string_view name = click.substr(0, eq);
+  const std::string typed(eq == std::string_view::npos ? std::string_view() : click.substr(eq + 1));
+  if (auto site = SiteClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *site;
   if (eq == std::string_view::npos) {
     if (const Command* press = Find(Buttons(), name)) {
       a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });
@@ -195,6 +198,7 @@ std::vector<std::string> ClickNames() {
   std::vector<std::string> names;
   for (const auto& [n, c] : Buttons()) names.push_back(n);
   for (const auto& [n, c] : Checks()) names.push_back(std::string(n) + "=0|1");
+  for (std::string& n : SiteClickNames()) names.push_back(std::move(n));
   names.push_back("OutputControl=INDEX|CAPTION");
   names.push_back("SynchroTabs=INDEX|CAPTION");
   names.push_back("ChampLabel=INDEX|TITLE");

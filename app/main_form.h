@@ -10,6 +10,7 @@
 #include "core/operator_controls.h"
 #include "displays/display_settings.h"
 #include "scoreboard/scoreboard_controls.h"
+#include "web/site_maintenance.h"
 
 struct TMainForm : ResultsControls {
   TMainForm();
@@ -47,6 +48,7 @@ struct TMainForm : ResultsControls {
   WindowPositions Positions;
   DisplayStyles Styles;
   ScoreboardControls ScbControls;  // the Scoreboard menu
+  SiteMenu Site;  // the site maintenance items of the menus
 
   Edit& DisplayFileSlot(int slot) { return slot == 3 ? DisplayFile3 : slot == 2 ? DisplayFile2 : DisplayFile; }
   const Edit& DisplayFileSlot(int slot) const {
@@ -100,5 +102,6 @@ struct TMainForm : ResultsControls {
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);
     ScoreboardControls::visitControls(f.ScbControls, v);
+    SiteMenu::visitControls(f.Site, v);
   }
 };

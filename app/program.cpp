@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "core/operator_ui.h"
+#include "platform/file_age.h"
 #include "platform/quit_signals.h"
 
 namespace {
@@ -21,6 +22,10 @@ namespace {
 class HeadlessUi : public OperatorUi {
  public:
   void PumpMessages() override { QCoreApplication::processEvents(); }
+  // A file dialog takes the file its setting names (--set PdfFile=PATH).
+  bool ChooseFile(const std::string&, const std::string&, std::string& path) override {
+    return !path.empty() && fileExists(path);
+  }
 };
 
 void DumpScreensTo(const Tavolux& app, const std::filesystem::path& file) {

@@ -76,6 +76,7 @@ QByteArray DumpScreens(const Tavolux& m) {
   // Modal dialogs: never open when a dump is taken, their choices still count.
   root.insert("TEditForm", FormJson(m.EditForm, false));
   root.insert("TEditorForm", FormJson(m.EditorForm, false));
+  root.insert("THeaderForm", FormJson(m.HeaderForm, false));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -193,6 +193,10 @@ std::vector<SettingKey> BuildTable() {
   SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.ImportFile; });
   importFile.present = [](const Tavolux&) { return false; };
   t.push_back(importFile);
+  // The PDF a posting's file dialog starts from: --set for one run, never stored.
+  SettingKey pdf = Text(S, "PdfFile", "", [](Tavolux& a) -> std::string& { return a.Form.Site.PdfFile; });
+  pdf.present = [](const Tavolux&) { return false; };
+  t.push_back(pdf);
   // The command that sets this computer's clock: an argument list, "%1" the time source.
   t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
 

@@ -9,6 +9,7 @@
 #include "platform/file_age.h"
 #include "platform/ini_file.h"
 #include "web/event_codes.h"
+#include "web/site_maintenance.h"
 
 namespace fs = std::filesystem;
 
@@ -24,22 +25,7 @@ fs::path EventFileIn(const fs::path& folder, const std::string& code, const std:
   return {};
 }
 
-std::string FolderCode(std::string code) {
-  code = cp1252::lower(code);
-  std::replace(code.begin(), code.end(), '+', '_');
-  return code;
-}
-
 }  // namespace
-
-fs::path Tavolux::PdfExportFolder() const {
-  std::string program = IniFile(workingFolder_ / "Resolution.ini")
-                            .readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe");
-  // A Windows path names the same folder here with "/".
-  std::replace(program.begin(), program.end(), '\\', '/');
-  const std::size_t cut = program.find_last_of('/');
-  return fs::path(cut == std::string::npos ? std::string() : program.substr(0, cut + 1)) / "Exports" / "pdf";
-}
 
 void Tavolux::ImportandUploadStartListClick() {
   const auto log = [this](const std::string& line) { SpyForm.AddUploadLine(line); };
@@ -66,7 +52,9 @@ void Tavolux::ImportandUploadStartListClick() {
     if (!ui_.ShowEventSelect(EventSelectTramp) || !CanAccept(EventSelectTramp)) return;
     const int row = EventSelectTramp.Row;
     const std::string code = EventSelectTramp.TreeGrid2.cell(EvCode, row);
-    titles = TrampolineDocumentTitles(EventSelectTramp, row, "Start List ");
+    const StringGrid& g = EventSelectTramp.TreeGrid2;
+    titles = TrampolineDocumentTitles("Start List ", g.cell(EvSex, row), g.cell(EvBoard, row), g.cell(EvGroup, row),
+                                      g.cell(EvPhase, row));
     for (int slot = 1; slot <= 3; ++slot) {
       const std::string& display = Form.DisplayFileSlot(slot).text;
       if (display.empty()) continue;
@@ -75,26 +63,24 @@ void Tavolux::ImportandUploadStartListClick() {
       if (eventFile.empty()) eventFile = EventFileIn(folder, code, ".evt");
       if (!eventFile.empty()) DetectNewTrampolineAthletes(eventFile, Competitors, ui_, log);
     }
-    folderCode = FolderCode(code);
+    folderCode = TrampolineFolderCode(code);
   }
   // The first of the English, French and bilingual exports that is there.
-  const fs::path exports = PdfExportFolder();
+  const fs::path exports = ExportPdfFolder(IniFile(workingFolder_ / "Resolution.ini")
+                                               .readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
   static const char* const kSteps[] = {" 23", " 24", " 25"};
-  bool found = false;
-  for (std::size_t k = 0; k < titles.size() && !found; ++k) {
-    const fs::path pdf = exports / (titles[k] + ".pdf");
-    if (!fileExists(pdf)) continue;
-    found = true;
-    SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[k] : kSteps[0]) +
+  int which = 0;
+  if (const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles, &which)) {
+    SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[std::clamp(which, 0, 2)] : kSteps[0]) +
                         "  Uploading file startlist.pdf from ImportandUploadStartListClick");
     if (Upload->Connected()) {
-      Upload->UploadFile(pdf.string(), "startlist.pdf", false, "live/" + folderCode);
+      Upload->UploadFile(pdf->string(), "startlist.pdf", false, "live/" + folderCode);
       SpyForm.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
     }
-  }
-  if (!found)
+  } else {
     SpyForm.AddUploadLine(TimeStamp() + "  Could not find file PDF Start List file" +
-                          (diving ? " " + (exports / (titles[0] + ".pdf")).string() : std::string()));
+                          (diving ? " " + (exports / (ExportFileName(titles[0]) + ".pdf")).string() : std::string()));
+  }
   if (diving) UploadTimeTable();
   emit changed();
 }

@@ -13,6 +13,7 @@
 #include "data/remote_control.h"
 #include "diving/diving_results_page.h"
 #include "displays/window_layout.h"
+#include "app/site_commands.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
 #include "platform/cp1252.h"
@@ -185,6 +186,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   Upload->RebuildLiveData = [this] {
     if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
   };
+  WireSiteCommands(*this);
 }
 
 std::string Tavolux::MainLiveFileName() const {

@@ -32,6 +32,7 @@
 #include "web/event_dialogs.h"
 #include "web/timetable.h"
 #include "web/live_data_files.h"
+#include "web/site_maintenance.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
 #include "synchro/synchro_tv_page.h"
@@ -63,6 +64,7 @@ class Tavolux : public QObject {
   // The event choice dialogs; their choices last for the run.
   TEditForm EditForm;
   TEditorForm EditorForm;
+  THeaderForm HeaderForm;  // the headings dialog
   // The event selection dialogs and the hidden timetable grid, filled from
   // the assigned timetable.
   TEventSelect EventSelect;
@@ -216,8 +218,6 @@ class Tavolux : public QObject {
   // "Import and Upload Start List": new athletes of the event's files, its
   // start list PDF to its live folder.
   void ImportandUploadStartListClick();
-  // The meet manager's PDF export folder (from "QVN RKT Location").
-  std::filesystem::path PdfExportFolder() const;
   // Rebuilds the web results of one event: mode 1 while it runs, 2 when finished.
   void RebuildEventResults(const std::string& code, int mode, const char* from);
 

@@ -11,6 +11,8 @@ struct TEditForm;
 struct TEditorForm;
 // The event selection dialogs' form (data/event_select.h).
 struct TEventSelect;
+// The headings dialog's form (web/site_maintenance.h).
+struct THeaderForm;
 
 class OperatorUi {
  public:
@@ -57,6 +59,12 @@ class OperatorUi {
   // with a data row selected (callers still check `Row`). Without windows
   // OK answers with the row already selected (the current event's).
   virtual bool ShowEventSelect(TEventSelect& form) { (void)form; return true; }
+  // The headings dialog; true on OK. Without windows OK answers with the
+  // texts as they are.
+  virtual bool ShowHeaderForm(THeaderForm& form) { (void)form; return true; }
+  // Opens an address in the default web browser; false when there is none
+  // (the caller logs the address).
+  virtual bool OpenAddress(const std::string& url) { (void)url; return false; }
   // A question with OK and Cancel; true on OK. Without windows: OK.
   virtual bool Confirm(const std::string& text) { (void)text; return true; }
   // One line of a settings form.

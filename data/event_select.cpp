@@ -107,16 +107,3 @@ void TEventSelectTramp::CopyStatuses(const TEventSelect& from) {
   }
 }
 
-std::vector<std::string> TrampolineDocumentTitles(const TEventSelect& form, int row, const std::string& prefix) {
-  const StringGrid& g = form.TreeGrid2;
-  const std::string sex = g.cell(EvSex, row);
-  static const std::vector<std::string> men = {" Mens ", " Hommes ", " Mens-Hommes "};
-  static const std::vector<std::string> mixed = {" Mixed ", " Combine ", " Mixed-Combine "};
-  static const std::vector<std::string> women = {" Womens ", " Femmes ", " Womens-Femmes "};
-  const auto& words = sex == "M" ? men : sex == "X" ? mixed : women;
-  std::vector<std::string> titles;
-  for (const std::string& word : words)
-    titles.push_back(prefix + g.cell(EvBoard, row) + word + (sex == "X" ? "" : g.cell(EvGroup, row)) + " " +
-                     g.cell(EvPhase, row));
-  return titles;
-}

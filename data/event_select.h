@@ -70,7 +70,3 @@ struct TEventSelectTramp : TEventSelect {
   // Takes each event's current status from the other dialog's grid.
   void CopyStatuses(const TEventSelect& from);
 };
-
-// The titles of a trampoline event's documents in English, French and both:
-// `prefix` + event + sex word + group (none for mixed events) + " " + type.
-std::vector<std::string> TrampolineDocumentTitles(const TEventSelect& form, int row, const std::string& prefix);

@@ -36,6 +36,11 @@ class DivingModule : public SportModule {
   void EightSecondDelayTimer();
 
   const DivingState& Data() const { return data_; }
+  // The operator posts the final results: the standings read as final.
+  void MarkFinal() {
+    data_.final = true;
+    data_.resultsOnly = false;
+  }
   QTimer EightSecondDelay;
 
  private:

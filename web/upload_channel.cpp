@@ -156,6 +156,14 @@ void UploadChannel::UploadFile(const std::string& localPath, const std::string& 
   putIfThere();
 }
 
+bool UploadChannel::DeleteRemoteFile(const std::string& remoteName) {
+  if (!Connected() || running_) return false;
+  std::string error;
+  if (Run([&](FtpClient& f, std::string& e) { return f.deleteFile(remoteName, &e); }, &error)) return true;
+  c_.Log.AddExtended(TimeStamp() + "  not deleted " + remoteName + ": " + error);
+  return false;
+}
+
 void UploadChannel::WebTimerTimer() {
   if (running_) return;
   // The clip watch is held while this tick uploads and goes on afterwards;

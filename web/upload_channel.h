@@ -75,6 +75,9 @@ class UploadChannel : public QObject {
   // source. Folder errors throw (the caller's handler reports them).
   void UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
                   const std::string& remoteFolder);
+  // Deletes a file in the folder the session stands in; false when it could
+  // not (not connected, no such file), which callers may ignore.
+  bool DeleteRemoteFile(const std::string& remoteName);
   void WebTimerTimer();
   void AutoDisconnectTimer();
   void WebPostingClick();

@@ -32,6 +32,7 @@
 #include "scoreboard/ui/scoreboard_menu.h"
 #include "app/commands.h"
 #include "app/settings_store.h"
+#include "app/ui/site_menus.h"
 #include "app/ui/spy_window.h"
 #include "app/ui/video_setup_dialog.h"
 #include "app/sport_modes.h"
@@ -359,6 +360,7 @@ void MainWindow::BuildMenus() {
   connect(uploadSettings, &QAction::triggered, this,
           [this] { main_.Guarded("UploadSettings1Click", [this] { main_.Upload->EditSettings(); }); });
 
+  AddSiteMenus(menuBar(), main_, this);
   AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
     main_.Competitors.RebuildKnownCompetitors();

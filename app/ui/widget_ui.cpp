@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,11 +19,13 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
 #include "web/ui/event_dialog_windows.h"
+#include "web/ui/header_dialog.h"
 
 WidgetUi::~WidgetUi() {
   if (cursorHidden_) QApplication::restoreOverrideCursor();
@@ -182,6 +185,12 @@ bool WidgetUi::ShowEventTitle(TEditForm& form) { return ExecEventTitle(form, win
 bool WidgetUi::ShowEventEditor(TEditorForm& form) { return ExecEventEditor(form, window_); }
 
 bool WidgetUi::ShowEventSelect(TEventSelect& form) { return ExecEventSelect(form, window_); }
+
+bool WidgetUi::ShowHeaderForm(THeaderForm& form) { return ExecHeaderForm(form, window_); }
+
+bool WidgetUi::OpenAddress(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(cp1252::toUtf8(url)), QUrl::StrictMode));
+}
 
 bool WidgetUi::Confirm(const std::string& text) {
   QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -33,6 +33,8 @@ class WidgetUi : public OperatorUi {
   bool ShowEventTitle(TEditForm& form) override;
   bool ShowEventEditor(TEditorForm& form) override;
   bool ShowEventSelect(TEventSelect& form) override;
+  bool ShowHeaderForm(THeaderForm& form) override;
+  bool OpenAddress(const std::string& url) override;
 
   // The window messages belong to; what waited for it is shown now.
   void SetWindow(QWidget* window);

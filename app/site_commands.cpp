@@ -1,0 +1,389 @@
+#include "app/site_commands.h"
+
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "app/tavolux.h"
+#include "core/activity_log.h"
+#include "data/hxg_file.h"
+#include "platform/cp1252.h"
+#include "platform/file_age.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+#include "web/site_maintenance.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNotConnected =
+    "Web posting is not connected: nothing was uploaded.\rEnable Web Results Posting first.";
+
+IniFile Resolution(Tavolux& a) { return IniFile(a.WorkingFolder() / "Resolution.ini"); }
+
+void Extended(Tavolux& a, const std::string& text) { a.SpyForm.AddExtended(TimeStamp() + " " + text); }
+
+// A local file a command sends; the operator hears when it is missing.
+bool LocalFileThere(Tavolux& a, const fs::path& file) {
+  if (fileExists(file)) return true;
+  a.Message("Could not find file\r" + file.string());
+  return false;
+}
+
+// The commands that only upload need the link; the builders write their
+// files either way.
+bool Connected(Tavolux& a) {
+  if (a.Upload->Connected()) return true;
+  a.Message(kNotConnected);
+  return false;
+}
+
+// The schedule option to Resolution.ini, where the schedule builder reads it.
+void StoreShowLiveAB(Tavolux& a) {
+  SiteMenu& site = a.Form.Site;
+  std::string error;
+  if (!Resolution(a).writeString("Settings", "ShowLiveAB", site.ShowLiveAB.checked ? "1" : "0", &error)) {
+    a.Message("Could not store the schedule option.\r" + error);
+    return;
+  }
+  site.StoredShowLiveAB = site.ShowLiveAB.checked;
+}
+
+// A valid timetable, asked for when none is assigned, as the schedule upload does.
+bool AssignedTimetable(Tavolux& a) {
+  if (!fileExists(a.TimetablePath)) {
+    std::string path = a.TimetablePath;
+    if (!a.Ui().ChooseFile("Select HXG RKT File", "HXG RKT File (*.hxg)|*.hxg", path)) return false;
+    a.TimetablePath = path;
+    Resolution(a).writeString("Settings", "TimeTable", path);
+  }
+  if (!a.LoadTimetable()) {
+    a.Message("invalid Time Table file");
+    return false;
+  }
+  const HxgFile table = HxgFile::Load(fs::path(a.TimetablePath));
+  if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
+    a.Message("invalid import file");
+    return false;
+  }
+  return true;
+}
+
+void PostTrampolineResults(Tavolux& a) {
+  if (!a.Form.UseFlash.checked) {
+    a.Message("Trampoline results are posted to the live folders of the Flash site: turn on Options, Use Flash Applet.");
+    return;
+  }
+  TEventSelectTramp& select = a.EventSelectTramp;
+  // The dialog opens on the event being shown.
+  if (select.Row <= 0) select.Row = select.FindCode(a.CurrentEvent());
+  if (!a.Ui().ShowEventSelect(select)) return;
+  const StringGrid& grid = select.TreeGrid2;
+  const int row = select.Row;
+  if (row <= 0 || row >= grid.rowCount()) return;
+  const std::vector<std::string> titles = TrampolineDocumentTitles(
+      "Detailed ", grid.cell(EvSex, row), grid.cell(EvBoard, row), grid.cell(EvGroup, row), grid.cell(EvPhase, row));
+  const fs::path exports =
+      ExportPdfFolder(Resolution(a).readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
+  const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles);
+  if (!pdf) {
+    a.SpyForm.AddUploadStatus("Could not find PDF Results file");
+    return;
+  }
+  if (!Connected(a)) return;
+  Extended(a, "33  Uploading file results.pdf from FinalResults1Click");
+  a.Upload->UploadFile(pdf->string(), "results.pdf", false, "live/" + TrampolineFolderCode(grid.cell(EvCode, row)));
+  a.SpyForm.AddUploadStatus("Uploaded PDF Results");
+}
+
+void PostSynchroDocument(Tavolux& a) {
+  if (!a.ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results")) return;
+  const std::string name = a.EditForm.SynchroDocumentName(a.EditForm.SynchroFileType.index);
+  std::string path = a.Form.Site.PdfFile;
+  if (!a.Ui().ChooseFile("Select the PDF file to upload", "PDF File (*.pdf)|*.pdf", path)) return;
+  a.Form.Site.PdfFile = path;
+  if (!LocalFileThere(a, path)) return;
+  // The Results folder keeps the first copy of a document; the schedule links it.
+  const fs::path copy = a.WorkingFolder() / "Results" / name;
+  std::string error;
+  if (!SamePathIgnoringCase(path, copy) && !fileExists(copy) && !textfile::copyFile(path, copy, &error))
+    a.Message("Could not copy the document to the Results folder.\r" + error);
+  a.Upload->UploadFile(path, name, false, "/");
+  a.UploadTimeTable();
+}
+
+void PostDivingFinalResults(Tavolux& a) {
+  if (!a.ChooseEventTitle(TEditForm::FileNamePage)) return;
+  const bool connected = a.Upload->Connected();
+  // The poll waits for the web timer's upload, which starts it again.
+  if (connected) a.Poll.ResultsTimer.stop();
+  a.Diving().MarkFinal();
+  Extended(a, "BuildWebResults from FinalResults1click");
+  a.BuildWebResults(1);
+  if (connected) a.Poll.ResultsPending = true;
+}
+
+using Command = std::function<void(Tavolux&)>;
+
+const std::vector<std::pair<const char*, Command>>& Presses() {
+  static const std::vector<std::pair<const char*, Command>> list = [] {
+    std::vector<std::pair<const char*, Command>> l = {
+        {"MessageBoard1", [](Tavolux& a) { MessageBoard1Click(a); }},
+        {"SetTimeZone1", [](Tavolux& a) { SetTimeZone1Click(a); }},
+        {"ShowLiveAB", [](Tavolux& a) { ShowLiveABClick(a); }},
+        {"HeadingsPage3", [](Tavolux& a) { HeadingsPage3Click(a); }},
+        {"HeadingsPage2", [](Tavolux& a) { HeadingsPage2Click(a); }},
+        {"BlankFinalResults1", [](Tavolux& a) { BlankFinalResults1Click(a); }},
+        {"DefaultLiveResults1", [](Tavolux& a) { DefaultLiveResults1Click(a); }},
+        {"GenerateDefaultResultsPageslocal1", [](Tavolux& a) { GenerateDefaultResultsPageslocal1Click(a); }},
+        {"BuildBlankSite1", [](Tavolux& a) { BuildBlankSite1Click(a); }},
+        {"FinalResults1", [](Tavolux& a) { FinalResults1Click(a); }},
+        {"Settings1", [](Tavolux& a) { Settings1Click(a); }},
+    };
+    for (const LinkItem& item : LinkItems()) l.emplace_back(item.name, [tag = item.tag](Tavolux& a) { LinkClick(a, tag); });
+    return l;
+  }();
+  return list;
+}
+
+}  // namespace
+
+void WireSiteCommands(Tavolux& app) {
+  QObject::connect(&app, &Tavolux::settingsRead, &app, [&app] { app.Form.Site.Load(Resolution(app)); });
+  // Captions and shown items follow the sport and the Flash option.
+  QObject::connect(&app, &Tavolux::changed, &app, [&app] {
+    SiteMenu& site = app.Form.Site;
+    site.Show(app.State.ResMode, app.Form.UseFlash.checked);
+    if (site.ShowLiveAB.checked != site.StoredShowLiveAB) StoreShowLiveAB(app);
+  });
+  app.Form.Site.Show(app.State.ResMode, app.Form.UseFlash.checked);
+}
+
+void MessageBoard1Click(Tavolux& a, const std::string* typed) {
+  IniFile ini = Resolution(a);
+  const std::string message = ini.readString("General", "Message", "");
+  std::string answer = message;
+  if (typed) answer = *typed;
+  // A cancelled box keeps the message; admin.xml is sent again all the same.
+  else if (!a.Ui().AskText("General Message", "Message", answer)) answer = message;
+  std::string error;
+  if (!ini.writeString("General", "Message", answer, &error)) a.Message("Could not store the message.\r" + error);
+  a.LiveData->UploadAdminFile();
+}
+
+void SetTimeZone1Click(Tavolux& a, const std::string* typed) {
+  IniFile ini = Resolution(a);
+  std::string answer = ini.readString("Settings", "TimeZone", "-4");
+  if (typed) answer = *typed;
+  else if (!a.Ui().AskText("Set the Time Zone", "Enter your local time zone (Montreal = -5)", answer)) return;
+  const std::optional<int> hours = ParseTimeZone(answer);
+  if (!hours) {
+    a.Message("Invalid Entry. Please enter a number");
+    return;
+  }
+  std::string error;
+  if (!ini.writeString("Settings", "TimeZone", std::to_string(*hours), &error)) {
+    a.Message("Could not store the time zone.\r" + error);
+    return;
+  }
+  a.Form.Site.SetTimeZone1.caption = TimeZoneCaption(*hours);
+}
+
+void ShowLiveABClick(Tavolux& a) {
+  CheckBox& item = a.Form.Site.ShowLiveAB;
+  item.checked = !item.checked;
+  StoreShowLiveAB(a);
+  if (item.checked)
+    a.Message("Live-A events are set as Live in the QVN RKT timetable\rOtherwise they are Live-B\r"
+              "Remember to upload the timetable again\r\r"
+              "Live-B events must be listed after the Live-A events in the timetable\rfor simultaneous events");
+}
+
+void HeadingsPage3Click(Tavolux& a) {
+  IniFile ini = Resolution(a);
+  a.HeaderForm.Load(ini);
+  if (!a.Ui().ShowHeaderForm(a.HeaderForm)) return;
+  std::string error;
+  if (!a.HeaderForm.Save(ini, &error)) a.Message("Could not store the headings.\r" + error);
+}
+
+void HeadingsPage2Click(Tavolux& a) {
+  const std::string name = "ResultsHeader.html";
+  // The page shows the headings as stored, edited in this run or not.
+  a.HeaderForm.Load(Resolution(a));
+  Extended(a, "10  Building file " + name);
+  std::string error;
+  if (!textfile::writeAtomic(a.WorkingFolder() / name, BuildResultsHeaderHtml(a.HeaderForm, PageStamp()), &error))
+    throw std::runtime_error("Could not write " + name + ": " + error);
+  Extended(a, "11  Finished building file " + name);
+  Extended(a, "12  Uploading file " + name + " from HeadingsPage2Click");
+  if (!a.Upload->Connected()) return;
+  a.Form.WebTimer.stop();
+  a.Poll.ResultsTimer.stop();
+  a.Upload->UploadFile((a.WorkingFolder() / name).string(), name, false, "");
+}
+
+void BlankFinalResults1Click(Tavolux& a) {
+  std::string remote;
+  switch (a.State.ResMode) {
+    case SportMode::Diving:
+      if (!a.ChooseEventTitle(TEditForm::FileNamePage)) return;
+      remote = DivingPageFileName(a.EditForm.FileNameChoice(), a.Form.MastersMode.checked);
+      break;
+    case SportMode::Synchro:
+      if (!a.ChooseEventTitle(TEditForm::SynchroPage)) return;
+      remote = a.EditForm.SynchroDocumentName(1);
+      break;
+    case SportMode::Trampoline:
+      a.Message("Default Final Results is not used in trampoline: an event's results are the data of its live "
+                "folder and its results.pdf (Post Final Results).");
+      return;
+  }
+  const fs::path info = a.WorkingFolder() / "info.html";
+  if (!LocalFileThere(a, info) || !Connected(a)) return;
+  a.Poll.ResultsTimer.stop();
+  a.Ui().PumpMessages();
+  Extended(a, "13  Uploading file info.html from BlankFinalResultsClick");
+  a.Upload->UploadFile(info.string(), remote, false, "");
+}
+
+void DefaultLiveResults1Click(Tavolux& a) {
+  const fs::path info = a.WorkingFolder() / "info.html";
+  if (!LocalFileThere(a, info) || !Connected(a)) return;
+  a.Poll.ResultsTimer.stop();
+  a.Ui().PumpMessages();
+  Extended(a, "14  Uploading file info.html from DefaultLiveResults1Click");
+  a.Upload->UploadFile(info.string(), a.MainLiveFileName(), false, "");
+  a.Upload->UploadFile(info.string(), "QVNTV.html", false, "");
+  if (!a.Form.UseFlash.checked) return;
+  Extended(a, "15  Uploading file lastfourblank.xml from DefaultLiveResults1Click");
+  a.Upload->UploadFile((a.WorkingFolder() / "lastfourblank.xml").string(), a.Upload->CompanionLiveFile, false, "");
+}
+
+void GenerateDefaultResultsPageslocal1Click(Tavolux& a) {
+  const fs::path blank = a.WorkingFolder() / "Blank.html";
+  const std::optional<std::string> page = textfile::readBytes(blank);
+  if (!page) {
+    a.Message("Could not find file\r" + blank.string());
+    return;
+  }
+  const fs::path folder = a.WorkingFolder() / "Results Blank";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::vector<std::string> names = DefaultResultsPageNames(a.Form.MastersMode.checked);
+  for (const std::string& name : names) {
+    std::string error;
+    if (!textfile::writeAtomic(folder / name, *page, &error)) {
+      a.Message("Could not write the default results pages.\r" + error);
+      return;
+    }
+  }
+  Extended(a, std::to_string(names.size()) + " default results pages written in " + folder.string());
+}
+
+void BuildBlankSite1Click(Tavolux& a) {
+  if (!a.Form.UseFlash.checked) {
+    a.Message("Build Blank Site makes the live folders of the Flash site: turn on Options, Use Flash Applet.");
+    return;
+  }
+  if (!AssignedTimetable(a)) return;
+  const fs::path blank = a.WorkingFolder() / "blank_data.xml";
+  if (!LocalFileThere(a, blank) || !Connected(a)) return;
+  const std::vector<std::string> folders =
+      BlankSiteFolders(HxgFile::Load(fs::path(a.TimetablePath)), a.State.ResMode);
+  try {
+    for (const std::string& code : folders) {
+      a.Form.WebTimer.stop();
+      a.Poll.ResultsTimer.stop();
+      Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");
+      a.Upload->UploadFile(blank.string(), "data.xml", false, "live/" + code);
+      // A new folder has none of these; that is no error.
+      for (const char* stale : {"results.pdf", "startlist.pdf", "lastfour.xml"}) a.Upload->DeleteRemoteFile(stale);
+    }
+  } catch (...) {
+    // A folder the server refused ends the command; the poll and the web timer go on.
+    a.Poll.ResultsTimer.start();
+    a.Form.WebTimer.start();
+    throw;
+  }
+}
+
+void FinalResults1Click(Tavolux& a) {
+  switch (a.State.ResMode) {
+    case SportMode::Diving: PostDivingFinalResults(a); break;
+    case SportMode::Synchro: PostSynchroDocument(a); break;
+    case SportMode::Trampoline: PostTrampolineResults(a); break;
+  }
+}
+
+void Settings1Click(Tavolux& a) {
+  const std::string& host = a.Upload->Settings().WebHost;
+  std::string text = SiteSettingsText(a.State.ResMode, host);
+  if (host.empty()) text += "\rNo web host is set: Upload > Upload Settings.";
+  a.Message(text);
+}
+
+const std::vector<LinkItem>& LinkItems() {
+  static const std::vector<LinkItem> items = {
+      {"LiveResultsNewStyle1", "Live Results Website", 11, false},
+      {"LiveResultsSynchro", "Live Results (synchro)", 2, false},
+      {"ChatRoomMonitor1", "Chat Room Monitor", 3, true},
+      {"ChatRoomMessageCenter1", "Chat Room Message Center", 4, true},
+      {"CleartheChatRoomMessages1", "Clear the Chat Room Messages", 5, true},
+      {"BuildAllMenu", "Rebuild Web Pages", 7, false},
+      {"RebuildWebPageswithChatRoom1", "Rebuild Web Pages with Chat Room", 8, true},
+      {"RebuildWebPageswithVideo1", "Rebuild Web Pages with Video", 9, true},
+      {"RebuildWebPageswithChatandVideo1", "Rebuild Web Pages with Chat and Video", 10, true},
+  };
+  return items;
+}
+
+void LinkClick(Tavolux& a, int tag) {
+  const std::string& host = a.Upload->Settings().WebHost;
+  if (!IsWebHostName(host)) {
+    a.Message("No usable web host is set: fill in the web host with Upload > Upload Settings.");
+    return;
+  }
+  const std::string url = LinkAddress(tag, a.State.ResMode, host, a.WebLinkTarget);
+  if (url.empty() || a.Ui().OpenAddress(url)) return;
+  Extended(a, "Open " + url);
+  std::cerr << "Open " << url << '\n';
+}
+
+std::optional<std::string> SiteClick(Tavolux& a, std::string_view name, const std::string* value) {
+  const auto is = [name](const char* n) { return cp1252::equalsIgnoreCase(name, n); };
+  if (value) {
+    const std::string where(name);
+    if (is("MessageBoard1")) {
+      a.Guarded(where.c_str(), [&] { MessageBoard1Click(a, value); });
+      return std::string();
+    }
+    if (is("SetTimeZone1")) {
+      a.Guarded(where.c_str(), [&] { SetTimeZone1Click(a, value); });
+      return std::string();
+    }
+    if (is("ShowLiveAB")) {
+      if (*value != "0" && *value != "1") return std::string("ShowLiveAB: expected 0 or 1");
+      if (a.Form.Site.ShowLiveAB.checked != (*value == "1")) a.Guarded(where.c_str(), [&] { ShowLiveABClick(a); });
+      return std::string();
+    }
+    return std::nullopt;
+  }
+  for (const auto& [n, command] : Presses())
+    if (is(n)) {
+      a.Guarded(n, [&, &run = command] { run(a); });
+      return std::string();
+    }
+  return std::nullopt;
+}
+
+std::vector<std::string> SiteClickNames() {
+  std::vector<std::string> names;
+  for (const auto& [n, command] : Presses()) names.push_back(n);
+  names.push_back("MessageBoard1=TEXT");
+  names.push_back("SetTimeZone1=HOURS");
+  names.push_back("ShowLiveAB=0|1");
+  return names;
+}

@@ -1,0 +1,273 @@
+// The site maintenance commands against a real FTP server on loopback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/site_commands.h"
+#include "app/startup.h"
+#include "app/tavolux.h"
+#include "platform/ini_file.h"
+#include "tests/support/app_test_util.h"
+#include "tests/support/ftp_server.h"
+#include "tests/support/timetable_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The operator: answers boxes and dialogs as the test says.
+struct ScriptedUi : OperatorUi {
+  std::vector<std::string> messages, opened;
+  bool answerText = true;
+  std::string typed;  // what the operator types before answering
+  std::string chosenFile;
+  std::function<void(THeaderForm&)> editHeadings;
+  bool ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    return true;
+  }
+  bool AskText(const std::string&, const std::string&, std::string& text, const std::string&) override {
+    text = typed;
+    return answerText;
+  }
+  bool ChooseFile(const std::string&, const std::string&, std::string& path) override {
+    if (chosenFile.empty()) return false;
+    path = chosenFile;
+    return true;
+  }
+  bool ShowHeaderForm(THeaderForm& form) override {
+    if (editHeadings) editHeadings(form);
+    return true;
+  }
+  bool OpenAddress(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+class SiteCommandsTest : public WorkingFolderTest {
+ protected:
+  void SetUp() override {
+    WorkingFolderTest::SetUp();
+    server_ = dir_ / "server";
+    for (const char* sport : {"diving", "synchro", "trampoline"}) {
+      fs::create_directories(server_ / sport / "Generic" / "xml");
+      fs::create_directories(server_ / sport / "Generic" / "live");
+    }
+    FtpServerProcess::Options options;
+    options.root = server_;
+    ASSERT_TRUE(ftp_.start(options));
+    Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp_.port()) +
+                            "\r\nUser=judge\r\nPassword=pool-side\r\nWebHost=results.example.org\r\n");
+  }
+  // The program as the settings file says, posting when asked.
+  Tavolux& Start(const std::string& resolution, bool posting = true) {
+    Write("Resolution.ini", resolution);
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+    if (posting) {
+      app_->Form.WebPosting.checked = true;
+      app_->Upload->WebPostingClick();
+      EXPECT_TRUE(app_->Upload->Connected()) << (ui_.messages.empty() ? "" : ui_.messages.back());
+    }
+    return *app_;
+  }
+  bool Logged(const Memo& memo, const std::string& text) const {
+    return std::any_of(memo.lines.begin(), memo.lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  std::string Ini(const std::string& section, const std::string& key) {
+    return IniFile(dir_ / "Resolution.ini").readString(section, key, "<none>");
+  }
+
+  fs::path server_;
+  FtpServerProcess ftp_;
+  ScriptedUi ui_;
+  std::unique_ptr<Tavolux> app_;
+};
+
+TEST_F(SiteCommandsTest, FreeTextIsStoredAndSentAndACancelResendsTheOldMessage) {
+  Tavolux& app = Start("[General]\r\nMessage=Warm-up at 9\r\n[Settings]\r\nResMode=0\r\n");
+  const fs::path sent = server_ / "diving" / "Generic" / "admin.xml";
+
+  ui_.typed = "Pool closed at 6";
+  ui_.answerText = false;
+  MessageBoard1Click(app);
+  EXPECT_EQ(Ini("General", "Message"), "Warm-up at 9");
+  EXPECT_NE(Read(sent).find("<admin_msg>Warm-up at 9</admin_msg>"), std::string::npos) << Read(sent);
+
+  ui_.answerText = true;
+  MessageBoard1Click(app);
+  EXPECT_EQ(Ini("General", "Message"), "Pool closed at 6");
+  EXPECT_NE(Read(sent).find("<admin_msg>Pool closed at 6</admin_msg>"), std::string::npos);
+}
+
+TEST_F(SiteCommandsTest, TimeZoneTakesWholeHoursOnly) {
+  Tavolux& app = Start("[Settings]\r\nTimeZone=-4\r\n", false);
+  EXPECT_EQ(app.Form.Site.SetTimeZone1.caption, "Set Time Zone UTC [-4]");
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool refused;
+  };
+  const Case cases[] = {{"-5", "-5", false}, {"abc", "-5", true}, {"", "-5", true},
+                        {"2.5", "-5", true}, {"99", "-5", true},  {" 10 ", "10", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui_.messages.clear();
+    EXPECT_EQ(Click(app, std::string("SetTimeZone1=") + c.typed), "");
+    EXPECT_EQ(Ini("Settings", "TimeZone"), c.stored);
+    EXPECT_EQ(app.Form.Site.SetTimeZone1.caption, std::string("Set Time Zone UTC [") + c.stored + "]");
+    EXPECT_EQ(ui_.messages, c.refused ? std::vector<std::string>{"Invalid Entry. Please enter a number"}
+                                      : std::vector<std::string>{});
+  }
+}
+
+TEST_F(SiteCommandsTest, HeadingsAreEditedStoredAndPublishedEscaped) {
+  Tavolux& app = Start("[Heading]\r\nLine2=Montreal\r\n");
+  ui_.editHeadings = [](THeaderForm& f) {
+    EXPECT_EQ(f.Edit1.text, "Meet Name");  // the default of a line never stored
+    EXPECT_EQ(f.Edit2.text, "Montreal");
+    f.Edit1.text = "Winter <Open> & Cup";
+  };
+  HeadingsPage3Click(app);
+  EXPECT_EQ(Ini("Heading", "Line1"), "Winter <Open> & Cup");
+  EXPECT_EQ(Ini("Heading", "Line4"), "Quorvane (QVN) Inc.");
+
+  HeadingsPage2Click(app);
+  const std::string page = Read(server_ / "diving" / "Generic" / "ResultsHeader.html");
+  EXPECT_EQ(page, Read(dir_ / "ResultsHeader.html"));
+  EXPECT_NE(page.find("Winter &lt;Open&gt; &amp; Cup<BR>\r\nMontreal<BR>\r\n"), std::string::npos) << page;
+  EXPECT_TRUE(Logged(app.SpyForm.MemoExtended, " 12  Uploading file ResultsHeader.html from HeadingsPage2Click"));
+}
+
+TEST_F(SiteCommandsTest, DefaultPagesForEveryDivingPageName) {
+  Write("Blank.html", "<html>soon</html>\r\n");
+  for (const bool masters : {true, false}) {
+    SCOPED_TRACE(masters);
+    fs::remove_all(dir_ / "Results Blank");
+    Tavolux& app = Start(std::string("[Settings]\r\nMasters=") + (masters ? "1" : "0") + "\r\n", false);
+    GenerateDefaultResultsPageslocal1Click(app);
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "Results Blank")) {
+      ++pages;
+      EXPECT_EQ(Read(entry.path()), "<html>soon</html>\r\n");
+    }
+    EXPECT_EQ(pages, masters ? 288 : 2 * 3 * 18);
+  }
+}
+
+TEST_F(SiteCommandsTest, ASynchroDocumentIsUploadedAndItsFirstCopyKept) {
+  Write("Timetable.hxg", SynchroTimetable());
+  Tavolux& app = Start("[Settings]\r\nResMode=1\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() + "\r\n");
+  // "12 & Under", Duet, Free Final, routine results.
+  app.EditForm.SynchroEvent.index = 2;
+  app.EditForm.SynchroStatus.index = 5;
+  app.EditForm.SynchroFileType.index = 1;
+  const std::string name = "12_&_under_duet_free_final_routine_results.pdf";
+  Write("Results/" + name, "first copy");
+  ui_.chosenFile = Write("export.pdf", "%PDF corrected").string();
+
+  FinalResults1Click(app);
+  EXPECT_EQ(Read(dir_ / "Results" / name), "first copy");
+  EXPECT_EQ(Read(server_ / "synchro" / "Generic" / name), "%PDF corrected");
+  // The schedule that links it went up after it.
+  EXPECT_TRUE(fs::exists(server_ / "synchro" / "Generic" / "timetable.html"));
+  EXPECT_EQ(app.Form.Site.PdfFile, ui_.chosenFile);
+
+  // A document not posted before is copied into Results.
+  fs::remove(dir_ / "Results" / name);
+  FinalResults1Click(app);
+  EXPECT_EQ(Read(dir_ / "Results" / name), "%PDF corrected");
+}
+
+TEST_F(SiteCommandsTest, ABlankSiteGivesEveryEventItsEmptyLiveFolder) {
+  Write("Timetable.hxg", TrampolineTimetable());
+  Write("blank_data.xml", "<blank/>\r\n");
+  // An old event's files are cleared; the other folders never had them.
+  const fs::path old = server_ / "trampoline" / "Generic" / "live" / "m_tra1";
+  fs::create_directories(old);
+  ASSERT_TRUE(textfile::writeAtomic(old / "results.pdf", "old"));
+  ASSERT_TRUE(textfile::writeAtomic(old / "lastfour.xml", "old"));
+  Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() + "\r\n");
+
+  BuildBlankSite1Click(app);
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{});
+  for (const char* folder : {"m_tra1", "f_tum1", "x_dmt2"}) {
+    SCOPED_TRACE(folder);
+    const fs::path live = server_ / "trampoline" / "Generic" / "live" / folder;
+    EXPECT_EQ(Read(live / "data.xml"), "<blank/>\r\n");
+    for (const char* gone : {"results.pdf", "startlist.pdf", "lastfour.xml"}) EXPECT_FALSE(fs::exists(live / gone));
+  }
+
+  // A site without its live folder: the command ends with the reason, the poll goes on.
+  fs::remove_all(server_ / "trampoline" / "Generic" / "live");
+  ASSERT_TRUE(textfile::writeAtomic(server_ / "trampoline" / "Generic" / "live", "not a folder"));
+  EXPECT_THROW(BuildBlankSite1Click(app), std::runtime_error);
+  EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
+}
+
+TEST_F(SiteCommandsTest, TrampolineResultsPostTheFirstExportThatExists) {
+  Write("Timetable.hxg", TrampolineTimetable());
+  const fs::path exports = dir_ / "rkt" / "Exports" / "pdf";
+  fs::create_directories(exports);
+  Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() +
+                       "\r\nQVNRKTFile=" + (dir_ / "rkt" / "rkt.exe").string() + "\r\n[Phase]\r\nCurrent=M+TRA1\r\n");
+  // Trampoline has no placeholder name: the operator is told, nothing goes up.
+  BlankFinalResults1Click(app);
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_NE(ui_.messages.back().find("not used in trampoline"), std::string::npos);
+  FinalResults1Click(app);
+  EXPECT_TRUE(Logged(app.SpyForm.memo1, "  Could not find PDF Results file"));
+
+  // Only the French export: it is the one posted.
+  ASSERT_TRUE(textfile::writeAtomic(exports / "Detailed Trampoline Hommes Senior Final.pdf", "%PDF fr"));
+  FinalResults1Click(app);
+  EXPECT_EQ(Read(server_ / "trampoline" / "Generic" / "live" / "m_tra1" / "results.pdf"), "%PDF fr");
+  EXPECT_TRUE(Logged(app.SpyForm.MemoExtended, " 33  Uploading file results.pdf from FinalResults1Click"));
+  EXPECT_TRUE(Logged(app.SpyForm.memo1, "  Uploaded PDF Results"));
+}
+
+TEST_F(SiteCommandsTest, PlaceholdersGoUpUnderTheNamesTheResultsWillHave) {
+  Write("info.html", "<p>Results soon</p>\r\n");
+  Tavolux& app = Start("[Settings]\r\nResMode=0\r\n");
+  app.EditForm.GroupSex.index = 1;
+  app.EditForm.GroupBoard.index = 2;
+  app.EditForm.GroupMeet.index = 8;  // Group C
+  app.EditForm.GroupEvent.index = 1;
+  BlankFinalResults1Click(app);
+  DefaultLiveResults1Click(app);
+  const fs::path site = server_ / "diving" / "Generic";
+  for (const char* name : {"m10mgroupcf.html", "Results.html", "QVNTV.html"})
+    EXPECT_EQ(Read(site / name), "<p>Results soon</p>\r\n") << name;
+}
+
+TEST_F(SiteCommandsTest, PostedDivingResultsShowTheStandingsAsFinal) {
+  Tavolux& app = Start("[Settings]\r\nResMode=0\r\n", false);
+  app.Poll.ResultsTimer.start();
+  FinalResults1Click(app);
+  EXPECT_NE(Read(dir_ / "Results.html").find("END OF RESULTS"), std::string::npos);
+  EXPECT_TRUE(Logged(app.SpyForm.MemoExtended, " BuildWebResults from FinalResults1click"));
+  // Nothing to upload: the poll goes on.
+  EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
+}
+
+TEST_F(SiteCommandsTest, LinksOpenTheSiteOfTheSport) {
+  Tavolux& app = Start("[Settings]\r\nResMode=2\r\n", false);
+  EXPECT_EQ(Click(app, "LiveResultsNewStyle1"), "");
+  EXPECT_EQ(Click(app, "RebuildWebPageswithChatandVideo1"), "");
+  EXPECT_EQ(ui_.opened, (std::vector<std::string>{
+                            "http://results.example.org/trampoline/live/index.aspx?l=Generic",
+                            "http://results.example.org/diving/Generic/createapplications.asp?Chat=1&Video=1"}));
+  Settings1Click(app);
+  EXPECT_EQ(ui_.messages.back(), "Results Location : http://results.example.org/trampoline/Generic");
+}
+
+}  // namespace
