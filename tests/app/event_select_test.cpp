@@ -85,12 +85,14 @@ TEST_F(EventSelectTest, AnInvalidTimetableIsRefusedOnAssignment) {
 TEST_F(EventSelectTest, OkWritesEveryChangedStatusAndRebuildsInGridOrder) {
   Start();
   ui_.row = 2;  // the current event again
-  ui_.proposals = {{4, "f"}, {1, "f"}, {3, "f"}};
+  ui_.proposals = {{4, "f"}, {1, "f"}, {2, "f"}, {3, "f"}};
   app_->EventChoiceBtnClick();
   EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvProposed, 3), "f");  // loaded from the saved statuses
-  // F1AF was already finished: only two changes; the current event is not rebuilt.
-  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:2", "X3SYNXF:2"}));
-  EXPECT_EQ(Phase("F3OP") + Phase("X3SYNXF") + Phase("Current"), "ffM10OP");
+  // Three changes, in grid order; F1AF was already finished and the current
+  // event is not rebuilt for being chosen again.
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:2", "M10OP:2", "X3SYNXF:2"}));
+  EXPECT_EQ(Phase("F3OP") + Phase("M10OP") + Phase("X3SYNXF") + Phase("Current"), "fffM10OP");
+  EXPECT_EQ(app_->Form.EventStatus.index, 3);  // the current event's new status
 
   rebuilt_.clear();
   ui_.row = 1;
