@@ -53,7 +53,7 @@ void StoreShowLiveAB(Tavolux& a) {
 
 // A valid timetable, asked for when none is assigned, as the schedule upload does.
 bool AssignedTimetable(Tavolux& a) {
-  if (!fileExists(a.TimetablePath)) {
+  if (!fileExists(a.TimetableFile())) {
     std::string path = a.TimetablePath;
     if (!a.Ui().ChooseFile("Select HXG RKT File", "HXG RKT File (*.hxg)|*.hxg", path)) return false;
     a.TimetablePath = path;
@@ -63,7 +63,7 @@ bool AssignedTimetable(Tavolux& a) {
     a.Message("invalid Time Table file");
     return false;
   }
-  const HxgFile table = HxgFile::Load(fs::path(a.TimetablePath));
+  const HxgFile table = HxgFile::Load(a.TimetableFile());
   if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
     a.Message("invalid import file");
     return false;
@@ -292,7 +292,7 @@ void BuildBlankSite1Click(Tavolux& a) {
   const fs::path blank = a.WorkingFolder() / "blank_data.xml";
   if (!LocalFileThere(a, blank) || !Connected(a)) return;
   const std::vector<std::string> folders =
-      BlankSiteFolders(HxgFile::Load(fs::path(a.TimetablePath)), a.State.ResMode);
+      BlankSiteFolders(HxgFile::Load(a.TimetableFile()), a.State.ResMode);
   try {
     for (const std::string& code : folders) {
       a.Form.WebTimer.stop();

@@ -24,6 +24,7 @@
 #include "diving/diving_module.h"
 #include "synchro/synchro_module.h"
 #include "platform/qt/dde_link.h"
+#include "platform/file_age.h"
 #include "platform/serial_port.h"
 #include "scoreboard/scoreboard_controller.h"
 #include "scoreboard/scoreboard_link.h"
@@ -72,6 +73,8 @@ class Tavolux : public QObject {
   StringGrid TimeTableGrid{TimeTableColumns, 2};
   SynchroGroupLists SynchroGroups;
   std::string TimetablePath;  // the assigned timetable (".hxg")
+  // The timetable's file: a relative path is taken in the working folder.
+  std::filesystem::path TimetableFile() const { return ResolveInFolder(workingFolder_, TimetablePath); }
 
   int SponsorMode = 1;
   // The promo picture of the sponsor window.

@@ -20,7 +20,7 @@ constexpr const char* kHxgFilter = "HXG RKT File (*.hxg)|*.hxg";
 void Tavolux::ShowEventStatus(const std::string& letter) { Form.EventStatus.index = EventStatusIndex(letter); }
 
 bool Tavolux::LoadTimetable() {
-  const HxgFile table = HxgFile::Load(fs::path(TimetablePath));
+  const HxgFile table = HxgFile::Load(TimetableFile());
   const bool valid = !TimetablePath.empty() &&
                      FillEventGrids(table, State.ResMode, {TimeTableGrid, EventSelect, EventSelectTramp});
   const IniFile ini(workingFolder_ / "Resolution.ini");
@@ -66,7 +66,7 @@ void Tavolux::SetalleventstoNotStartedClick() {
 }
 
 void Tavolux::UploadTimeTable() {
-  if (!fileExists(TimetablePath)) {
+  if (!fileExists(TimetableFile())) {
     std::string path = TimetablePath;
     if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return;
     TimetablePath = path;
@@ -76,7 +76,7 @@ void Tavolux::UploadTimeTable() {
     Message("invalid Time Table file");
     return;
   }
-  const HxgFile table = HxgFile::Load(fs::path(TimetablePath));
+  const HxgFile table = HxgFile::Load(TimetableFile());
   if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
     Message("invalid import file");
     return;

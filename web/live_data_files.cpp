@@ -6,6 +6,7 @@
 #include "core/text_ops.h"
 #include "data/hxg_file.h"
 #include "platform/cp1252.h"
+#include "platform/file_age.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 
@@ -150,7 +151,7 @@ void LiveDataFiles::UploadAdminFile() {
     std::string timetable = ini.readString("Settings", "TimeTable", "");
     if (!timetable.empty()) {
       // Read once each: a meet has hundreds of events.
-      const HxgFile table = HxgFile::Load(fs::path(timetable));
+      const HxgFile table = HxgFile::Load(ResolveInFolder(c_.WorkingFolder, timetable));
       std::unordered_map<std::string, std::string> saved;
       for (const auto& [key, value] : ini.sectionValues("Phase"))
         if (!cp1252::equalsIgnoreCase(key, "Current")) saved.try_emplace(SameForm(key), Trim(value));
