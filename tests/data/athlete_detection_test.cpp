@@ -57,14 +57,14 @@ class AthleteDetectionTest : public WorkingFolderTest {
 };
 
 TEST_F(AthleteDetectionTest, DivingAddsTheNewDiversInPlaceOfThePlaceholder) {
-  DivingEventSpec spec;
-  spec.rounds = 2;
-  spec.offset = 3;
-  spec.performers = {Performer("ANNA LEE", "CAN Dolphins", 2), Performer("JOHN SMITH", "USA", 2),
+  DivingEventSpec event;
+  event.rounds = 2;
+  event.offset = 3;
+  event.performers = {Performer("ANNA LEE", "CAN Dolphins", 2), Performer("JOHN SMITH", "USA", 2),
                      Performer("ANNA LEE", "CAN Dolphins", 2),
                      // Its athlete line is the file's last line: never read.
                      Performer("LAST LINE", "GBR", 0)};
-  const auto file = Write("F3af.evt", textfile::joinLines(spec.Lines()));
+  const auto file = Write("F3af.evt", textfile::joinLines(event.Lines()));
 
   EXPECT_EQ(DetectNewDivers(file, form_, ui_, Log()), 2);
   EXPECT_EQ(ui_.asked, (std::vector<std::string>{"New divers have been detected\rWould you like them added automatically?"}));
@@ -85,9 +85,9 @@ TEST_F(AthleteDetectionTest, DivingAddsTheNewDiversInPlaceOfThePlaceholder) {
 
 TEST_F(AthleteDetectionTest, NoMissingFileOrBadHeadAddsNothing) {
   FillList(form_.DiverList, {{"KNOWN,ONE", "CAN", ""}});
-  DivingEventSpec spec;
-  spec.performers = {Performer("NEW DIVER", "CAN", 2), Performer("SECOND DIVER", "CAN", 2)};
-  const auto file = Write("F1af.evt", textfile::joinLines(spec.Lines()));
+  DivingEventSpec event;
+  event.performers = {Performer("NEW DIVER", "CAN", 2), Performer("SECOND DIVER", "CAN", 2)};
+  const auto file = Write("F1af.evt", textfile::joinLines(event.Lines()));
   ui_.answer = false;
   EXPECT_EQ(DetectNewDivers(file, form_, ui_, Log()), 0);
   EXPECT_EQ(ui_.asked.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(AthleteDetectionTest, NoMissingFileOrBadHeadAddsNothing) {
 
   ui_.answer = true;
   EXPECT_EQ(DetectNewDivers(dir_ / "missing.evt", form_, ui_, Log()), 0);
-  auto lines = spec.Lines();
+  auto lines = event.Lines();
   lines[0] = "no numbers here";
   EXPECT_EQ(DetectNewDivers(Write("bad.evt", textfile::joinLines(lines)), form_, ui_, Log()), 0);
   EXPECT_EQ(ui_.asked.size(), 1u);
@@ -105,10 +105,10 @@ TEST_F(AthleteDetectionTest, NoMissingFileOrBadHeadAddsNothing) {
 
 TEST_F(AthleteDetectionTest, TrampolineAddsSynchroEntryAndSex) {
   FillList(form_.DiverList, {{"KIM,JO", "CAN", ""}});
-  TrampolineEventSpec spec;
-  spec.rounds = 1;
-  spec.performers = {Performer("JO KIM", "", 1), Performer("AL POP/ED RAY", "", 1), Performer("ZED ZU", "", 1)};
-  auto lines = spec.Lines();
+  TrampolineEventSpec event;
+  event.rounds = 1;
+  event.performers = {Performer("JO KIM", "", 1), Performer("AL POP/ED RAY", "", 1), Performer("ZED ZU", "", 1)};
+  auto lines = event.Lines();
   std::size_t first = 0;
   while (lines[first] != "[Athlete Data]") ++first;
   PutAt(lines[first + 3], 26, "CAN Air Club");
