@@ -51,26 +51,6 @@ void StoreShowLiveAB(Tavolux& a) {
   site.StoredShowLiveAB = site.ShowLiveAB.checked;
 }
 
-// A valid timetable, asked for when none is assigned, as the schedule upload does.
-bool AssignedTimetable(Tavolux& a) {
-  if (!fileExists(a.TimetableFile())) {
-    std::string path = a.TimetablePath;
-    if (!a.Ui().ChooseFile("Select HXG RKT File", "HXG RKT File (*.hxg)|*.hxg", path)) return false;
-    a.TimetablePath = path;
-    Resolution(a).writeString("Settings", "TimeTable", path);
-  }
-  if (!a.LoadTimetable()) {
-    a.Message("invalid Time Table file");
-    return false;
-  }
-  const HxgFile table = HxgFile::Load(a.TimetableFile());
-  if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
-    a.Message("invalid import file");
-    return false;
-  }
-  return true;
-}
-
 void PostTrampolineResults(Tavolux& a) {
   if (!a.Form.UseFlash.checked) {
     a.Message("Trampoline results are posted to the live folders of the Flash site: turn on Options, Use Flash Applet.");
@@ -288,11 +268,11 @@ void BuildBlankSite1Click(Tavolux& a) {
     a.Message("Build Blank Site makes the live folders of the Flash site: turn on Options, Use Flash Applet.");
     return;
   }
-  if (!AssignedTimetable(a)) return;
+  const std::optional<HxgFile> table = a.AssignedTimetable();
+  if (!table) return;
   const fs::path blank = a.WorkingFolder() / "blank_data.xml";
   if (!LocalFileThere(a, blank) || !Connected(a)) return;
-  const std::vector<std::string> folders =
-      BlankSiteFolders(HxgFile::Load(a.TimetableFile()), a.State.ResMode);
+  const std::vector<std::string> folders = BlankSiteFolders(*table, a.State.ResMode);
   try {
     for (const std::string& code : folders) {
       a.Form.WebTimer.stop();

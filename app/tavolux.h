@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/live_overlay.h"
@@ -200,6 +201,9 @@ class Tavolux : public QObject {
   // Fills the event grids from the assigned timetable; true when it is valid.
   bool LoadTimetable();
   void AssignaTimetableClick();
+  // The assigned timetable, asked for when its file is gone; nothing (the
+  // operator told why) when there is none or it is not a timetable.
+  std::optional<HxgFile> AssignedTimetable();
   // Builds the site's schedule (config.xml, or timetable.html and the
   // synchro index.html) and uploads it while connected.
   void UploadTimeTable();

@@ -1,4 +1,5 @@
 // The timetable commands of the operator window.
+#include <optional>
 #include <stdexcept>
 
 #include "app/tavolux.h"
@@ -65,22 +66,29 @@ void Tavolux::SetalleventstoNotStartedClick() {
   emit changed();
 }
 
-void Tavolux::UploadTimeTable() {
+std::optional<HxgFile> Tavolux::AssignedTimetable() {
   if (!fileExists(TimetableFile())) {
     std::string path = TimetablePath;
-    if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return;
+    if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return std::nullopt;
     TimetablePath = path;
     IniFile(workingFolder_ / "Resolution.ini").writeString("Settings", "TimeTable", path);
   }
   if (!LoadTimetable()) {
     Message("invalid Time Table file");
-    return;
+    return std::nullopt;
   }
-  const HxgFile table = HxgFile::Load(TimetableFile());
+  HxgFile table = HxgFile::Load(TimetableFile());
   if (table.Output() != "Timetable" || table.RowCount() == 1 || table.ColCount() == 1) {
     Message("invalid import file");
-    return;
+    return std::nullopt;
   }
+  return table;
+}
+
+void Tavolux::UploadTimeTable() {
+  const std::optional<HxgFile> assigned = AssignedTimetable();
+  if (!assigned) return;
+  const HxgFile& table = *assigned;
   const bool flash = Form.UseFlash.checked;
   IniFile ini(workingFolder_ / "Resolution.ini");
   const UploadSettings& web = Upload->Settings();
