@@ -172,7 +172,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(display);
   t.push_back(Text(S, "DisplayFile2", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile2.text; }));
   t.push_back(Text(S, "DisplayFile3", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile3.text; }));
-  t.push_back(Kept(S, "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
+  t.push_back(Kept(S, "QVNRKTFile", kMeetManagerProgram));
   SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.VideoFile; });
   video.kind = KeyKind::Path;
   video.dynamicDefault = [](const Tavolux& a) {

@@ -56,17 +56,12 @@ void PostTrampolineResults(Tavolux& a) {
     a.Message("Trampoline results are posted to the live folders of the Flash site: turn on Options, Use Flash Applet.");
     return;
   }
-  TEventSelectTramp& select = a.EventSelectTramp;
-  // The dialog opens on the event being shown.
-  if (select.Row <= 0) select.Row = select.FindCode(a.CurrentEvent());
-  if (!a.Ui().ShowEventSelect(select)) return;
-  const StringGrid& grid = select.TreeGrid2;
-  const int row = select.Row;
-  if (row <= 0 || row >= grid.rowCount()) return;
+  const int row = a.ChooseTrampolineEvent();
+  if (!row) return;
+  const StringGrid& grid = a.EventSelectTramp.TreeGrid2;
   const std::vector<std::string> titles = TrampolineDocumentTitles(
       "Detailed ", grid.cell(EvSex, row), grid.cell(EvBoard, row), grid.cell(EvGroup, row), grid.cell(EvPhase, row));
-  const fs::path exports =
-      ExportPdfFolder(Resolution(a).readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
+  const fs::path exports = a.ExportFolder();
   const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles);
   if (!pdf) {
     a.SpyForm.AddUploadStatus("Could not find PDF Results file");

@@ -27,6 +27,18 @@ fs::path EventFileIn(const fs::path& folder, const std::string& code, const std:
 
 }  // namespace
 
+int Tavolux::ChooseTrampolineEvent() {
+  LoadTimetable();
+  EventSelectTramp.Row = EventSelectTramp.FindCode(CurrentEvent());
+  EventSelectTramp.CopyStatuses(EventSelect);
+  if (!ui_.ShowEventSelect(EventSelectTramp) || !CanAccept(EventSelectTramp)) return 0;
+  return EventSelectTramp.Row;
+}
+
+fs::path Tavolux::ExportFolder() const {
+  return ExportPdfFolder(IniFile(workingFolder_ / "Resolution.ini").readString("Settings", "QVNRKTFile", kMeetManagerProgram));
+}
+
 void Tavolux::ImportandUploadStartListClick() {
   const auto log = [this](const std::string& line) { SpyForm.AddUploadLine(line); };
   std::string folderCode;
@@ -46,11 +58,8 @@ void Tavolux::ImportandUploadStartListClick() {
     }
     for (int language = 1; language <= 3; ++language) titles.push_back("Start List " + EventTitle(language, choice));
   } else {
-    LoadTimetable();
-    EventSelectTramp.Row = EventSelectTramp.FindCode(CurrentEvent());
-    EventSelectTramp.CopyStatuses(EventSelect);
-    if (!ui_.ShowEventSelect(EventSelectTramp) || !CanAccept(EventSelectTramp)) return;
-    const int row = EventSelectTramp.Row;
+    const int row = ChooseTrampolineEvent();
+    if (!row) return;
     const std::string code = EventSelectTramp.TreeGrid2.cell(EvCode, row);
     const StringGrid& g = EventSelectTramp.TreeGrid2;
     titles = TrampolineDocumentTitles("Start List ", g.cell(EvSex, row), g.cell(EvBoard, row), g.cell(EvGroup, row),
@@ -66,8 +75,7 @@ void Tavolux::ImportandUploadStartListClick() {
     folderCode = TrampolineFolderCode(code);
   }
   // The first of the English, French and bilingual exports that is there.
-  const fs::path exports = ExportPdfFolder(IniFile(workingFolder_ / "Resolution.ini")
-                                               .readString("Settings", "QVNRKTFile", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"));
+  const fs::path exports = ExportFolder();
   static const char* const kSteps[] = {" 23", " 24", " 25"};
   int which = 0;
   if (const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles, &which)) {

@@ -41,6 +41,9 @@
 
 class OverlayServer;
 
+// Where the meet manager's program is until the operator says otherwise.
+inline constexpr const char* kMeetManagerProgram = "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe";
+
 class Tavolux : public QObject {
   Q_OBJECT
 
@@ -222,6 +225,11 @@ class Tavolux : public QObject {
   void EventChoiceBtnClick();
   // The status drop-down changed: the current event's status is saved and published.
   void EventStatusChange();
+  // The trampoline event dialog on the current event; the chosen row, or 0
+  // when the operator cancelled.
+  int ChooseTrampolineEvent();
+  // The meet manager's PDF exports, beside its program ("QVN RKT Location").
+  std::filesystem::path ExportFolder() const;
   // "Import and Upload Start List": new athletes of the event's files, its
   // start list PDF to its live folder.
   void ImportandUploadStartListClick();
