@@ -60,10 +60,12 @@ void AddSiteMenus(QMenuBar* bar, Tavolux& app, QWidget* owner) {
   QMenu* upload = bar->findChild<QMenu*>(QStringLiteral("Upload1"));
   if (!upload) upload = MenuTitled(bar, QStringLiteral("&Upload"));
   upload->addSeparator();
-  add(upload, "HeadingsPage2", site.HeadingsPage2, true);
+  // The builders work without the link (their files wait in the working
+  // folder); the items that only upload need it.
+  add(upload, "HeadingsPage2", site.HeadingsPage2);
   add(upload, "BlankFinalResults1", site.BlankFinalResults1, true);
   add(upload, "DefaultLiveResults1", site.DefaultLiveResults1, true);
-  add(upload, "FinalResults1", site.FinalResults1, true);
+  add(upload, "FinalResults1", site.FinalResults1);
   add(upload, "BuildBlankSite1", site.BuildBlankSite1, true);
 
   QMenu* links = bar->addMenu(QStringLiteral("&Links"));

@@ -33,7 +33,8 @@ TEST_F(SiteMenusTest, ItemsFollowTheSportAndTheFlashOptionAndRunTheirCommands) {
   EXPECT_TRUE(item("HeadingsPage2")->isVisible());
   EXPECT_FALSE(item("BuildBlankSite1")->isVisible());
   EXPECT_FALSE(item("ChatRoomMonitor1")->isVisible());
-  EXPECT_FALSE(item("HeadingsPage2")->isEnabled());  // no link yet
+  EXPECT_TRUE(item("HeadingsPage2")->isEnabled());  // builds its page without a link
+  EXPECT_FALSE(item("DefaultLiveResults1")->isEnabled());  // only uploads: no link yet
   EXPECT_TRUE(item("HeadingsPage3")->isEnabled());
 
   main.Form.UseFlash.checked = true;
