@@ -8,10 +8,10 @@
 
 namespace {
 
-void SaveStatus(IniFile& ini, const std::string& code, const std::string& letter) {
+void SavePhaseKey(IniFile& ini, const std::string& code, const std::string& letter) {
   std::string error;
   if (!ini.writeString("Phase", code, letter, &error))
-    throw std::runtime_error("Could not save the status of " + code + ".\r" + error);
+    throw std::runtime_error("Could not save " + code + " in Resolution.ini.\r" + error);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void Tavolux::EventChoiceBtnClick() {
   if (chosen != current) {
     current = chosen;
     // Saved at once: the uploads read the current event from the file.
-    SaveStatus(ini, "Current", current);
+    SavePhaseKey(ini, "Current", current);
     RebuildEventResults(current, 1, "EventChoiceBtnClick");
   }
   Form.EventChoice.text = Form.EventChoice.hint = current;
@@ -47,7 +47,7 @@ void Tavolux::EventChoiceBtnClick() {
     g.setCell(EvCurrent, r, proposed);
     const std::string code = g.cell(EvCode, r);
     if (code == current) ShowEventStatus(proposed);
-    SaveStatus(ini, code, proposed);
+    SavePhaseKey(ini, code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }
   emit changed();
@@ -65,7 +65,7 @@ void Tavolux::EventStatusChange() {
     return;
   }
   IniFile ini(workingFolder_ / "Resolution.ini");
-  SaveStatus(ini, code, letter);
+  SavePhaseKey(ini, code, letter);
   if (const int r = EventSelect.FindCode(code)) {
     EventSelect.TreeGrid2.setCell(EvCurrent, r, letter);
     EventSelect.TreeGrid2.setCell(EvProposed, r, letter);

@@ -136,20 +136,13 @@ std::string Between(const std::string& text, char open, char close) {
 }  // namespace
 
 std::string XmlText(const std::string& text) {
+  // The page escape, plus what XML adds: the apostrophe, and no control
+  // bytes (not allowed in XML 1.0; a tab stays).
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default:
-        // Control bytes are not allowed in XML 1.0; a tab stays.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') out += ' ';
-        else out += c;
-    }
+  for (char c : HtmlEscape(text)) {
+    if (c == '\'') out += "&apos;";
+    else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') out += ' ';
+    else out += c;
   }
   return cp1252::toUtf8(out);
 }
