@@ -4,7 +4,8 @@
 
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
-    "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]... [--poll-only]\n";
+    "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]... [--poll-only]\n"
+    "               [--snapshot DIR]\n";
 
 const char* const kHelp =
     "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
@@ -26,6 +27,8 @@ const char* const kHelp =
     "  --click NAME[=VALUE]   after the first processing run, press a button or menu item by its\n"
     "                         name (NextPageButton, ClearScb, Close ...), choose a tab\n"
     "                         (OutputControl=7), tick a check box (FreezeScb=1) or press a key (Key=O)\n"
+    "  --snapshot DIR         after the first processing run and at the end, save a picture of\n"
+    "                         every visible window in DIR (TMainForm.png, TScreenForm.png ...)\n"
     "  --poll-only            find changed display files by the one-second poll alone, without\n"
     "                         file-system notices\n"
     "  --help                 this text\n"
@@ -57,6 +60,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.pollOnly = true;
     } else if (a == "--working-dir") {
       if (!value(cl.workingDir)) return std::nullopt;
+    } else if (a == "--snapshot") {
+      if (!value(cl.snapshot)) return std::nullopt;
     } else if (a == "--dump-screens") {
       if (!value(cl.dumpScreens)) return std::nullopt;
     } else if (a == "--scoreboard-port") {

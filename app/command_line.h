@@ -11,6 +11,7 @@ struct CommandLine {
   bool pollOnly = false;
   std::vector<std::string> sets;
   std::string dumpScreens;
+  std::string snapshot;  // a folder for one picture per visible window
   std::string scoreboardPort;
   std::vector<std::string> clicks;
   int overlayPort = 0;  // 0: as Resolution.ini says

@@ -30,9 +30,11 @@ void StartOverlay(Tavolux& app, int portForThisRun) {
   auto server = std::make_unique<OverlayServer>();
   QString error;
   if (!server->Listen(QString::fromStdString(cp1252::toUtf8(o.Listen)), static_cast<quint16>(port), &error)) {
+    app.OverlayFailure = cp1252::fromUtf8(error.toStdString());
     app.Message("The live overlay cannot start: " + cp1252::fromUtf8(error.toStdString()));
     return;
   }
+  app.OverlayFailure.clear();
   app.Overlay = std::move(server);
   shown.text = cp1252::fromUtf8(app.Overlay->BaseAddress().toStdString()) + "lower-third";
   shown.visible = app.Form.CopyOverlayAddress.visible = true;

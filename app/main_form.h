@@ -39,6 +39,8 @@ struct TMainForm : ResultsControls {
   // The live overlay's lower-third address, and the button that copies it.
   Label OverlayAddress;
   Button CopyOverlayAddress{"Copy"};
+  // The status line: how each link stands, a word and a colour.
+  Label ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus, TimerStatus;
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
   QTimer SponsorsTimer;  // remote display commands from another copy
@@ -75,6 +77,14 @@ struct TMainForm : ResultsControls {
     v("FreezeScb", f.FreezeScb);
     v("ShowOfficial", f.ShowOfficial);
     v("SynchroTabs", f.SynchroTabs);
+    // The board's setup panel stands on the "Setup" page, the page buttons'
+    // panel on every other page: both follow the page tab, so they are
+    // derived here rather than kept in step.
+    Panel tabPanel5, tabPanel9;
+    tabPanel5.visible = f.SynchroTabs.index == 0;
+    tabPanel9.visible = !tabPanel5.visible;
+    v("TabPanel5", tabPanel5);
+    v("TabPanel9", tabPanel9);
     v("NextPageButton", f.NextPageButton);
     v("ShowChamp", f.ShowChamp);
     v("ChampLabel", f.ChampLabel);
@@ -98,6 +108,11 @@ struct TMainForm : ResultsControls {
     v("Standby", f.Standby);
     v("OverlayAddress", f.OverlayAddress);
     v("CopyOverlayAddress", f.CopyOverlayAddress);
+    v("ScoreboardStatus", f.ScoreboardStatus);
+    v("ControllerStatus", f.ControllerStatus);
+    v("WebStatus", f.WebStatus);
+    v("OverlayStatus", f.OverlayStatus);
+    v("TimerStatus", f.TimerStatus);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -13,18 +13,35 @@
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "core/operator_ui.h"
+#include "core/text_ops.h"
 #include "platform/file_age.h"
 #include "platform/quit_signals.h"
 
 namespace {
 
-// Without windows: messages go to the log, pending events run on request.
+// Without windows: messages go to the log, pending events run on request,
+// and each question is answered as its default button would, printed with
+// its answer so the person at the terminal knows what was decided.
 class HeadlessUi : public OperatorUi {
  public:
   void PumpMessages() override { QCoreApplication::processEvents(); }
+  bool AskYesNo(const std::string& text) override { return Answered(text, "Yes"); }
+  bool Confirm(const std::string& text) override { return Answered(text, "OK"); }
+  bool AskText(const std::string& caption, const std::string& label, std::string& text,
+               const std::string& button) override {
+    std::cerr << TerminalLines(caption + ": " + label) << " -> " << (text.empty() ? "(empty)" : text) << '\n';
+    (void)button;
+    return true;
+  }
   // A file dialog takes the file its setting names (--set PdfFile=PATH).
   bool ChooseFile(const std::string&, const std::string&, std::string& path) override {
     return !path.empty() && fileExists(path);
+  }
+
+ private:
+  static bool Answered(const std::string& question, const char* answer) {
+    std::cerr << TerminalLines(question) << " -> " << answer << '\n';
+    return true;
   }
 };
 
@@ -126,6 +143,7 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
   // Before start-up: a stop asked for while it runs still gets the shutdown.
   int fd = cl.once ? -1 : InstallQuitSignals();
   HeadlessUi ui;
+  if (!cl.snapshot.empty()) std::cerr << "--snapshot: there are no windows to picture without a display\n";
   std::unique_ptr<Tavolux> created = CreateApp(cl, ui);
   if (!created) return 2;
   Tavolux& app = *created;

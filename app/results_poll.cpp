@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "app/sport_modes.h"
 #include "app/tavolux.h"
 #include "platform/text_file.h"
 
@@ -173,6 +174,16 @@ bool ResultsPoll::DetectAcrossSlots(int& trigger) {
 
 void ResultsPoll::ProcessingRun(int trigger) {
   BusyGuard guard(busy_);
+  // Another sport's standings would fill the windows with nonsense; the
+  // operator is told which file it is, and the windows wait.
+  std::optional<SportMode> fileSport = StandingsSport(app_.Form.MainMemo.lines);
+  if (fileSport && *fileSport != app_.ResMode()) {
+    app_.Form.Label1.text = DisplayFileProblem(app_);
+    app_.Form.Label1.color = rgb(255, 165, 165);
+    ShowWaitingForResults(app_);
+    emit processed();
+    return;
+  }
   ResultsTimer.stop();
   SportModule& sport = app_.Sport();
   // Whatever the sport work throws, the rest of the run still happens and

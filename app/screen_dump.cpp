@@ -26,7 +26,9 @@ struct ToJson {
   void operator()(std::string_view name, const Label& c) const { text(name, c.text, c.visible); }
   void operator()(std::string_view name, const Edit& c) const { text(name, c.text, c.visible); }
   void operator()(std::string_view name, const Button& c) const { text(name, c.caption, c.visible); }
-  void operator()(std::string_view name, const Panel& c) const { out.insert(K(name), QJsonObject{{"visible", c.visible}}); }
+  void operator()(std::string_view name, const Panel& c) const {
+    out.insert(K(name), QJsonObject{{"caption", U(c.caption)}, {"visible", c.visible}});
+  }
   void operator()(std::string_view name, const CheckBox& c) const {
     out.insert(K(name), QJsonObject{{"checked", c.checked}, {"visible", c.visible}});
   }
@@ -54,11 +56,26 @@ QJsonObject FormJson(const Form& form, bool visible) {
   return out;
 }
 
+// The sponsor list dialog's grid, as its window shows the rows.
+QJsonObject SponsorListJson(const TSponsorList& list) {
+  StringGrid grid(3, static_cast<int>(list.Rows.size()) + 1);
+  grid.setRow(0, {"X", "Y", "JPEG Image"});
+  for (std::size_t r = 0; r < list.Rows.size(); ++r)
+    grid.setRow(static_cast<int>(r) + 1, {list.Rows[r].X, list.Rows[r].Y, list.Rows[r].Image});
+  QJsonObject out{{"visible", false}};
+  ToJson{out}("SponsorGrid", grid);
+  return out;
+}
+
 }  // namespace
 
 QByteArray DumpScreens(const Tavolux& m) {
   QJsonObject root;
-  root.insert("TMainForm", FormJson(m.Form, true));
+  QJsonObject mainForm = FormJson(m.Form, true);
+  // The titles the upload counter sets, as the window and the task bar show them.
+  mainForm.insert("caption", m.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.WindowCaption));
+  mainForm.insert("applicationTitle", m.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.AppTitle));
+  root.insert("TMainForm", mainForm);
   root.insert("TScreenForm", FormJson(m.ScreenForm, m.ScreenForm.visible));
   root.insert("TSynchroForm", FormJson(m.SynchroForm, m.SynchroForm.visible));
   root.insert("TCommentatorForm", FormJson(m.CommentatorForm, m.CommentatorForm.visible));
@@ -77,6 +94,9 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TEditForm", FormJson(m.EditForm, false));
   root.insert("TEditorForm", FormJson(m.EditorForm, false));
   root.insert("THeaderForm", FormJson(m.HeaderForm, false));
+  root.insert("TEventSelect", FormJson(m.EventSelect, false));
+  root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, false));
+  root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -47,3 +47,10 @@ void RestoreDefaults(Tavolux& app) {
   }
   app.LayoutRefresh();
 }
+
+void RestoreDefaultsClick(Tavolux& app) {
+  if (!app.Ui().AskYesNo("Put the window of this tab back to its default place, size, font and colours?\r"
+                         "The settings you made for it are lost."))
+    return;
+  RestoreDefaults(app);
+}

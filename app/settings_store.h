@@ -20,3 +20,6 @@ bool WriteSettings(const Tavolux& app, std::string* error);
 
 // "Restore Defaults" for the active output tab.
 void RestoreDefaults(Tavolux& app);
+// The menu item: the operator confirms first, since the place, font and
+// colours they set are lost.
+void RestoreDefaultsClick(Tavolux& app);

@@ -5,7 +5,10 @@
 #include <cctype>
 
 #include "app/tavolux.h"
+#include "core/text_ops.h"
 #include "displays/window_layout.h"
+#include "platform/file_age.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -20,7 +23,81 @@ void HideAllDisplays(Tavolux& m, bool hideVideo) {
   if (hideVideo) w.Video.visible = false;
 }
 
+// The grid down to its heading row.
+void ClearBody(StringGrid& grid) {
+  grid.setRowCount(2);
+  for (int c = 0; c < grid.colCount(); ++c) grid.setCell(c, 1, "");
+}
+
+const char* SportName(SportMode mode) {
+  switch (mode) {
+    case SportMode::Synchro: return "synchro";
+    case SportMode::Trampoline: return "trampoline";
+    default: return "diving";
+  }
+}
+
 }  // namespace
+
+std::optional<SportMode> StandingsSport(const std::vector<std::string>& lines) {
+  if (lines.size() < 2) return std::nullopt;
+  const std::string& head = lines[1];
+  const std::string discipline = Trim(Field(head, 1, 12));
+  const bool trampoline =
+      discipline == "Trampoline" || discipline == "DMT" || discipline == "Tumbling" || discipline == "Synchro";
+  const std::string kind = Field(head, 7, 4);
+  bool synchro = false;
+  for (const char* word : {"Solo", "Duet", "Team", "Comb", "Trio", "Flex", "Requ", "Land", "Laps", "Skil", "High"})
+    synchro = synchro || kind == word;
+  // Diving leaves the first 28 columns of its event line blank and names the board.
+  const std::string board = UpperCase(Trim(Field(head, 49, 10)));
+  const bool diving = head.size() >= 58 && Trim(Field(head, 1, 28)).empty() &&
+                      (board.find("METRE") != std::string::npos || board == "PLATFORM");
+  if (trampoline + synchro + diving != 1) return std::nullopt;
+  return trampoline ? SportMode::Trampoline : synchro ? SportMode::Synchro : SportMode::Diving;
+}
+
+std::string DisplayFileProblem(Tavolux& app) {
+  const std::string& file = app.Form.DisplayFile.text;
+  if (file.empty()) return "No display file chosen";
+  if (!fileExists(file)) return "Display file not found: " + file;
+  auto lines = textfile::readLines(file);
+  if (!lines) return {};  // locked or mid-write: the poll retries it
+  std::optional<SportMode> sport = StandingsSport(*lines);
+  if (sport && *sport != app.ResMode())
+    return "Not a " + std::string(SportName(app.ResMode())) + " file (" + SportName(*sport) + "): " + file;
+  return {};
+}
+
+void ShowWaitingForResults(Tavolux& app) {
+  TScreenForm& s = app.ScreenForm;
+  for (Label* l : {&s.LRound, &s.LRank, &s.LDive, &s.LDD, &s.LDesc, &s.LMarks, &s.LScore}) l->text.clear();
+  s.LDiver.text = "Waiting for results";
+  ClearBody(s.ResGrid);
+  TSynchroForm& y = app.SynchroForm;
+  y.PDiver.text.clear();
+  y.LMarks.text.clear();
+  y.CDiver.text = "Waiting for results";
+  ClearBody(y.ResGrid);
+}
+
+void SportSwitchClick(Tavolux& app, SportMode mode) {
+  SportSwitch(app, mode);
+  const std::string problem = DisplayFileProblem(app);
+  if (problem.empty()) return;
+  app.Form.Label1.text = problem;
+  app.Form.Label1.color = rgb(255, 165, 165);
+  ShowWaitingForResults(app);
+  emit app.changed();
+  const std::string current = app.Form.DisplayFile.text;
+  std::string path = current.empty() ? app.WorkingFolder().string() + "/" : current;
+  if (!app.Ui().ChooseFile("Display Standings File for " + std::string(SportName(mode)), "Standings File (*.txt)|*.txt",
+                           path) ||
+      path == current)
+    return;
+  app.Form.DisplayFile.text = path;
+  app.DisplayFileChange(1);
+}
 
 void SportSwitch(Tavolux& app, SportMode mode) {
   app.State.ResMode = mode;

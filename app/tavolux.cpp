@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QTime>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "data/remote_control.h"
 #include "diving/diving_results_page.h"
 #include "displays/window_layout.h"
+#include "app/link_status.h"
 #include "app/site_commands.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
@@ -105,7 +107,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       ScbController(Form.UseScoreboard, dde_,
                     ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
                                               [this] { Poll.ForgetLastFile(); }}),
-      Poll(*this) {
+      Poll(*this),
+      DayLogFile(workingFolder_ / "Log") {
   // Every sport the program knows, registered once.
   Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
   Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));
@@ -187,6 +190,14 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
   };
   WireSiteCommands(*this);
+
+  SpyForm.sink = [this](std::string_view log, std::string_view line) { LogLine(log, line); };
+  StatusTimer.setInterval(1000);
+  connect(&StatusTimer, &QTimer::timeout, this, [this] {
+    if (UpdateLinkStatus(*this)) emit changed();
+  });
+  UpdateLinkStatus(*this);
+  StatusTimer.start();
 }
 
 std::string Tavolux::MainLiveFileName() const {
@@ -282,11 +293,13 @@ void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
     body();
   } catch (const std::exception& e) {
     std::string text = e.what();
+    LogLine("error", std::string(where) + ": " + text);
     if (!ui_.ReportError(text)) {
       SpyForm.AddExtended(TimeStamp() + " " + where + ": " + text);
-      std::cerr << where << ": " << text << '\n';
+      std::cerr << where << ": " << TerminalLines(text) << '\n';
     }
   }
+  UpdateLinkStatus(*this);
   emit changed();
 }
 
@@ -305,9 +318,19 @@ std::string Tavolux::CurrentEvent() const {
 }
 
 void Tavolux::Message(const std::string& text) {
+  LogLine("message", text);
   if (ui_.ShowMessage(text)) return;
   SpyForm.AddExtended(TimeStamp() + " " + text);
-  std::cerr << text << '\n';
+  std::cerr << TerminalLines(text) << '\n';
+}
+
+void Tavolux::OpenLogFolderClick() {
+  const fs::path folder = DayLogFile.Folder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::string url =
+      QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString(QUrl::FullyEncoded).toStdString();
+  if (!ui_.OpenAddress(url)) Message("The log files are in " + cp1252::fromUtf8(folder.string()));
 }
 
 bool Tavolux::LoadStandings(const fs::path& file) {

@@ -25,6 +25,7 @@
 #include "diving/diving_module.h"
 #include "synchro/synchro_module.h"
 #include "platform/qt/dde_link.h"
+#include "platform/day_log.h"
 #include "platform/file_age.h"
 #include "platform/serial_port.h"
 #include "scoreboard/scoreboard_controller.h"
@@ -114,6 +115,8 @@ class Tavolux : public QObject {
   // The synchro web page from the spectator grid as it stands.
   void BuildSynchroTvPage();
   OverlaySettings OverlayConfig;
+  // Why the overlay could not start (empty: it did, or it is off).
+  std::string OverlayFailure;
   // The live overlay, while it runs.
   std::unique_ptr<OverlayServer> Overlay;
   // The live data files of Flash mode.
@@ -128,8 +131,15 @@ class Tavolux : public QObject {
   void BuildWebResultsDiving();
   // Rebuilds the live data files of the current event from display file n.
   void BuildWebResultsTrampoline(int kind, int slot);
-  // The titles the upload counter writes ("7 uploads", "T X - 7 uploads").
-  std::string AppTitle, WindowCaption = "T X";
+  // The titles the upload counter writes ("7 uploads", "T X - 7 uploads");
+  // empty until the first upload.
+  std::string AppTitle, WindowCaption;
+  // The day's log file in the Log folder: every log line and every message.
+  DayLog DayLogFile;
+  void LogLine(std::string_view source, std::string_view line) { DayLogFile.Write(source, line); }
+  // Refreshes the status line every second, so a link that changes on its
+  // own (a lost port, a dropped server) shows without a click.
+  QTimer StatusTimer;
 
   const std::filesystem::path& WorkingFolder() const { return workingFolder_; }
   OperatorUi& Ui() { return ui_; }
@@ -154,6 +164,8 @@ class Tavolux : public QObject {
   void FormActivate();
   void FormDeactivate();
   void ShowSpy1Click();
+  // "Open Log Folder": the day's log files in the file manager.
+  void OpenLogFolderClick();
   void BuildExcelChange();
   void ShowOfficialChange();
   void FreezeScbChange();

@@ -15,6 +15,7 @@ std::string PageStamp() {
 void TSpyForm::AddUploadStatus(std::string_view status) { AddUploadLine(TimeStamp() + "  " + std::string(status)); }
 
 void TSpyForm::AddUploadLine(std::string line) {
+  if (sink) sink("upload", line);
   memo1.lines.push_back(std::move(line));
   if (memo1.lines.size() > 500) memo1.lines.erase(memo1.lines.begin(), memo1.lines.begin() + 100);
 }
@@ -31,9 +32,15 @@ void AppendKeepingShort(Memo& memo, std::string line) {
 
 }  // namespace
 
-void TSpyForm::AddExtended(std::string line) { AppendKeepingShort(MemoExtended, std::move(line)); }
+void TSpyForm::AddExtended(std::string line) {
+  if (sink) sink("extended", line);
+  AppendKeepingShort(MemoExtended, std::move(line));
+}
 
-void TSpyForm::AddScbSpy(std::string line) { AppendKeepingShort(ScbSpy, std::move(line)); }
+void TSpyForm::AddScbSpy(std::string line) {
+  if (sink) sink("scoreboard", line);
+  AppendKeepingShort(ScbSpy, std::move(line));
+}
 
 void TSpyForm::ClearClick() {
   switch (LogOptions.index) {

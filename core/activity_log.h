@@ -1,5 +1,6 @@
 #pragma once
 // The activity log ("Spy" window): append-only logs the operator can watch.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct TSpyForm {
   Memo Memo2;         // "Current Athletes"
   // Counts the shows, so a window already open comes back to its place too.
   int showCount = 0;
+  // Every line added to a log also goes here (the day's log file), under
+  // the log's name: "upload", "extended", "scoreboard".
+  std::function<void(std::string_view log, std::string_view line)> sink;
 
   // An FTP status line; the log keeps itself short (over 500 lines: the
   // first 100 go).

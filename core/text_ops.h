@@ -17,6 +17,9 @@ class ConversionError : public std::runtime_error {
 std::string Trim(std::string_view text);
 // Text for an HTML page: "&", "<", ">" and quotes stay text, never markup.
 std::string HtmlEscape(std::string_view text);
+// A message as a terminal shows it: the "\r" that breaks a message box's
+// lines would make its parts overwrite each other there.
+std::string TerminalLines(std::string_view text);
 // A value for a web address's query: letters, digits and "-_.~," stay, every
 // other byte becomes "%XX".
 std::string PercentEncode(std::string_view text);

@@ -36,6 +36,12 @@ struct TEventSelect {
   int Row = 0;  // the selected row; 0 (the header) is none
   // The row whose code is `code` (case ignored); 0 when none.
   int FindCode(std::string_view code) const;
+
+  template <class F, class V>
+  static void visitControls(F& f, V&& v) {
+    v("Label1", f.Label1);
+    v("TreeGrid2", f.TreeGrid2);
+  }
 };
 
 // The status pop-up of the grid's status columns: captions and letters of

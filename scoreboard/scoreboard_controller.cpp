@@ -9,8 +9,10 @@ void ScoreboardController::UseScoreboardClick() {
   if (!useScoreboard_.checked) return;
   if (hooks_.forceReprocess) hooks_.forceReprocess();
   std::string error;
+  failure_.clear();
   if (conversation_.Open(kScbService, kScbTopic, &error)) return;
   if (hooks_.showMessage) hooks_.showMessage(kScbControllerMissing);
+  failure_ = "controller not running";
   useScoreboard_.checked = false;
 }
 
@@ -20,5 +22,6 @@ void ScoreboardController::SendScbCommand(std::string_view text) {
   if (conversation_.Execute(text, &error)) return;
   if (conversation_.Open(kScbFallbackService, kScbFallbackTopic, &error) && conversation_.Execute(text, &error))
     return;
+  failure_ = error.empty() ? std::string("controller not reached") : error;
   useScoreboard_.checked = false;
 }

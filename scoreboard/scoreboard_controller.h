@@ -31,9 +31,12 @@ class ScoreboardController {
   void UseScoreboardClick();
   // One command; nothing at all while the option is unticked.
   void SendScbCommand(std::string_view text);
+  // Why the option was last switched off by a failure (empty: it was not).
+  const std::string& Failure() const { return failure_; }
 
  private:
   CheckBox& useScoreboard_;
   DdeConversation& conversation_;
   ScoreboardControllerHooks hooks_;
+  std::string failure_;
 };

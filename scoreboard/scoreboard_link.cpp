@@ -110,6 +110,8 @@ bool ScoreboardLink::Connect(const std::string& portOverride) {
     return false;
   }
   writer_ = std::make_unique<SerialWriter>(port_, s, hooks_.wake, timing_);
+  portName_ = s.port;
+  portLost_ = false;
   spy_.ScbSpy.lines.clear();
   if (hooks_.showSpy) hooks_.showSpy();
   else spy_.visible = true;
@@ -137,7 +139,8 @@ void ScoreboardLink::TakeWriterNews() {
   if (!writer_) return;
   std::vector<SerialWriter::News> news = writer_->TakeNews();
   for (const auto& n : news) {
-    if (n.change == SerialWriter::Change::Lost)
+    portLost_ = n.change == SerialWriter::Change::Lost;
+    if (portLost_)
       spy_.AddScbSpy(TimeStamp() + " Scoreboard port lost (" + n.detail + "); reconnecting");
     else
       spy_.AddScbSpy(TimeStamp() + " Scoreboard port back");

@@ -60,6 +60,9 @@ class ScoreboardLink {
 
   // The operator's connection: it stays on while a lost port is reopened.
   bool Connected() const { return writer_ != nullptr; }
+  // The port in use while connected, and whether it is lost and being reopened.
+  const std::string& PortName() const { return portName_; }
+  bool PortLost() const { return portLost_; }
 
   // "Connect Scoreboard" / "Disconnect Scoreboard".
   void TurnScoreboardOn1Click();
@@ -96,4 +99,6 @@ class ScoreboardLink {
   SerialSettings settings_;
   SerialWriter::Timing timing_;
   std::unique_ptr<SerialWriter> writer_;
+  std::string portName_;
+  bool portLost_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 
 #ifdef TAVOLUX_HAS_VX320
 #include "device/include/vx320.h"
@@ -16,6 +17,10 @@ namespace {
 std::mutex receiverMutex;
 QPointer<SportsTimer> receiver;
 
+// Timers being polled, as the library's log tells of them: it says when a
+// polling thread starts and when a timer was pulled out.
+std::atomic<int> timersPresent{0};
+
 #ifdef TAVOLUX_HAS_VX320
 void OnButton(int /*button*/, int flag1, int flag2) {
   std::lock_guard lock(receiverMutex);
@@ -26,8 +31,18 @@ void OnButton(int /*button*/, int flag1, int flag2) {
       target, [target, flag1, flag2] { emit target->pressed(flag1 == 1, flag2 == 1); }, Qt::QueuedConnection);
 }
 
-// The library's diagnostics are not shown or kept.
-int OnLog(const char*) { return 0; }
+// The library's diagnostics are not shown; they only tell whether a timer is there.
+int OnLog(const char* text) {
+  const std::string_view line = text ? text : "";
+  if (line.starts_with("polling thread")) {
+    ++timersPresent;
+  } else if (line.starts_with("Found device for removal")) {
+    int n = timersPresent.load();
+    while (n > 0 && !timersPresent.compare_exchange_weak(n, n - 1)) {
+    }
+  }
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -57,3 +72,5 @@ bool SportsTimer::Bind() {
   return false;
 #endif
 }
+
+bool SportsTimer::Found() const { return bound_ && timersPresent.load() > 0; }

@@ -13,6 +13,8 @@ class SportsTimer : public QObject {
   // Binds the library and follows the timers, present now or plugged in
   // later. False when this program was built without the library.
   bool Bind();
+  // A timer is plugged in and polled now.
+  bool Found() const;
 
  signals:
   // One press: `start` runs the routine clock, `required` steps the elements.

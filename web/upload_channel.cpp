@@ -97,6 +97,7 @@ void UploadChannel::Put(const std::string& localPath, const std::string& remoteN
     return;
   c_.Log.AddUploadStatus("Failed Upload: " + localPath);
   c_.Log.AddExtended(TimeStamp() + "  " + error);
+  LastFailure = error.empty() ? "upload of " + FileNamePart(localPath) + " refused" : error;
   // Without "Transfer complete" nothing else would start the poll and the
   // web timer again; the next tick tries the live file once more.
   TransferInProgress = false;
@@ -226,6 +227,7 @@ void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
   c_.Log.AddUploadStatus(text);
   if (text == "Transfer complete") {
     TransferInProgress = false;
+    LastFailure.clear();
     ++UploadCount;
     const std::string count = std::to_string(UploadCount) + " uploads";
     if (c_.Titles) c_.Titles(count, "T X - " + count);
@@ -248,6 +250,7 @@ bool UploadChannel::Connect(bool byOperator) {
   const std::string back = standFolder_;
   const bool ok = Run([](FtpClient& f, std::string& e) { return f.connect(&e); }, &error);
   if (!ok) {
+    LastFailure = error.empty() ? "no answer from " + settings_.Host : error;
     if (byOperator) {
       c_.Message("Could not connect to the web server " + settings_.Host + ".\r" + error);
     } else if (ftp_.loginRefused()) {
@@ -262,6 +265,7 @@ bool UploadChannel::Connect(bool byOperator) {
     }
     return false;
   }
+  LastFailure.clear();
   FTPLinkConnected();
   if (SetupState == 0) {
     SetupState = 1;
@@ -270,6 +274,7 @@ bool UploadChannel::Connect(bool byOperator) {
       ChangeFolder(SportFolder());
       ChangeFolder("Generic");
     } catch (const std::exception& e) {
+      LastFailure = e.what();
       // The channel goes back to where it was before the operator's click.
       SetupState = 2;
       operatorDisconnect_ = true;

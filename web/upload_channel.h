@@ -55,6 +55,8 @@ class UploadChannel : public QObject {
   int SetupState = 2;
   bool TransferInProgress = false;
   int UploadCount = 0;
+  // Why the last connect or transfer failed; cleared by the next success.
+  std::string LastFailure;
   std::string MainLiveFile = "Results.html";
   std::string CompanionLiveFile = "lastfour.xml";
   // The builders that re-make the live content when the pause ends; the web

@@ -58,7 +58,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   for (int slot = 1; slot <= 3; ++slot) {
     auto* edit = new QLineEdit;
     auto* browse = new QPushButton(QStringLiteral("..."));
-    browse->setFixedWidth(32);
+    browse->setObjectName(QStringLiteral("DisplayFileBrowse%1").arg(slot));
     edits_[slot - 1] = edit;
     browse_[slot - 1] = browse;
     edit->setObjectName(QStringLiteral("DisplayFile%1").arg(slot == 1 ? QString() : QString::number(slot)));
@@ -95,16 +95,36 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   options->addWidget(useScoreboard_);
   options->addWidget(buildExcel_);
   options->addStretch();
-  // The live overlay's address, for the producer to paste into the mixer.
+  // Web posting: switched on, paused while no event runs, switched off
+  // before closing. Both boxes are the operator's only way to the link.
+  auto* posting = new QHBoxLayout;
+  webPosting_ = Check(main_.Form.WebPosting.caption.c_str(), [this](bool on) {
+    main_.Form.WebPosting.checked = on;
+    main_.Upload->WebPostingClick();
+  });
+  webPosting_->setObjectName(QStringLiteral("WebPosting"));
+  standby_ = Check(main_.Form.Standby.caption.c_str(), [this](bool on) {
+    main_.Form.Standby.checked = on;
+    main_.Upload->StandbyClick();
+  });
+  standby_->setObjectName(QStringLiteral("Standby"));
+  posting->addWidget(webPosting_);
+  posting->addWidget(standby_);
+  posting->addStretch();
+  // The live overlay's address, for the producer to paste into the mixer;
+  // a row of its own, so a long address never widens the window.
+  auto* overlayRow = new QHBoxLayout;
   overlayAddress_ = new QLabel;
+  overlayAddress_->setObjectName(QStringLiteral("OverlayAddress"));
+  overlayAddress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   overlayAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   copyOverlay_ = new QPushButton(U(main_.Form.CopyOverlayAddress.caption));
   copyOverlay_->setToolTip(QStringLiteral("Copy the lower third's address for a video mixer's browser source"));
   connect(copyOverlay_, &QPushButton::clicked, this, [this] {
     main_.Guarded("CopyOverlayAddress", [this] { Click(main_, "CopyOverlayAddress"); });
   });
-  options->addWidget(overlayAddress_);
-  options->addWidget(copyOverlay_);
+  overlayRow->addWidget(overlayAddress_, 1);
+  overlayRow->addWidget(copyOverlay_);
 
   outputTabs_ = new OutputTabsWidget(main_, nullptr, central);
   outputTabs_->outputTabSwitch = [this](int) { OutputControlChange(main_); main_.LayoutRefresh(); };
@@ -133,7 +153,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   eventChoice_->setObjectName(QStringLiteral("EventChoice"));
   eventChoice_->setReadOnly(true);
   eventChoice_->setMaximumWidth(140);
-  auto* chooseEvent = new QPushButton(QStringLiteral("..."));
+  auto* chooseEvent = new QPushButton(QStringLiteral(".."));
   chooseEvent->setObjectName(QStringLiteral("EventChoiceButton"));
   chooseEvent->setToolTip(QStringLiteral("Choose the current event and the events' status"));
   connect(chooseEvent, &QPushButton::clicked, this,
@@ -154,11 +174,42 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   eventRow->addWidget(eventStatus_);
   eventRow->addStretch();
 
+  // How each link stands: a word and a colour per field, in two rows so
+  // the longest words fit the window's width.
+  auto* statusBox = new QWidget;
+  statusBox->setObjectName(QStringLiteral("StatusLine"));
+  auto* statusGrid = new QGridLayout(statusBox);
+  statusGrid->setContentsMargins(0, 0, 0, 0);
+  statusGrid->setHorizontalSpacing(6);
+  statusGrid->setVerticalSpacing(3);
+  const char* const statusNames[5][2] = {{"ScoreboardStatus", "Scoreboard"},
+                                         {"ControllerStatus", "Controller"},
+                                         {"TimerStatus", "Sports Timer"},
+                                         {"WebStatus", "Web"},
+                                         {"OverlayStatus", "Overlay"}};
+  for (int i = 0; i < 5; ++i) {
+    auto* field = new QLabel;
+    field->setObjectName(QString::fromLatin1(statusNames[i][0]));
+    field->setAutoFillBackground(true);
+    field->setFrameShape(QFrame::StyledPanel);
+    field->setMargin(2);
+    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    field->setProperty("title", QString::fromLatin1(statusNames[i][1]));
+    status_[static_cast<std::size_t>(i)] = field;
+    // Scoreboard, controller and timer on the first row; web and overlay,
+    // whose words are longest, share the second.
+    if (i < 3) statusGrid->addWidget(field, 0, i * 2, 1, 2);
+    else statusGrid->addWidget(field, 1, (i - 3) * 3, 1, 3);
+  }
+
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(form);
   layout->addLayout(options);
+  layout->addLayout(posting);
+  layout->addLayout(overlayRow);
   layout->addWidget(outputTabs_, 1);
   layout->addLayout(eventRow);
+  layout->addWidget(statusBox);
   layout->addLayout(bottom);
   setCentralWidget(central);
   // The venue look: white buttons with bold text and a dark red border,
@@ -171,7 +222,8 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
       "QPushButton:disabled { color: grey; border-color: rgb(220,160,165); }"));
   BuildMenus();
 
-  spy_ = new SpyWindow(main_);
+  // A window of the operator window's own, so it opens in front of it.
+  spy_ = new SpyWindow(main_, this);
   connect(&main_, &Tavolux::changed, this, &MainWindow::Refresh);
 
   // A window stored beyond the screen comes back at its edge.
@@ -182,6 +234,8 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   move(left, top);
   Refresh();
 }
+
+QWidget* MainWindow::Spy() const { return spy_; }
 
 MainWindow::~MainWindow() {
   delete spy_;
@@ -205,7 +259,7 @@ void MainWindow::BuildMenus() {
     sports_[mode]->setCheckable(true);
     sportGroup->addAction(sports_[mode]);
     connect(sports_[mode], &QAction::triggered, this, [this, mode] {
-      main_.Guarded("SportClick", [&] { SportSwitch(main_, SportFromNumber(mode)); });
+      main_.Guarded("SportClick", [&] { SportSwitchClick(main_, SportFromNumber(mode)); });
     });
   }
 
@@ -243,13 +297,17 @@ void MainWindow::BuildMenus() {
   autoCreate_->setCheckable(true);
   connect(autoCreate_, &QAction::triggered, this, [this] { main_.CreateStandingstxt1Click(); });
   QAction* restore = options->addAction(QStringLiteral("Restore Defaults"));
-  connect(restore, &QAction::triggered, this, [this] { RestoreDefaults(main_); });
+  connect(restore, &QAction::triggered, this, [this] { main_.Guarded("RestoreDefaults", [this] { RestoreDefaultsClick(main_); }); });
   QAction* resetFonts = options->addAction(QStringLiteral("Reset Font Sizes"));
   resetFonts->setShortcut(Qt::Key_F10);
   connect(resetFonts, &QAction::triggered, this, [this] { main_.LayoutRefresh(); });
   QAction* syncTime = options->addAction(QStringLiteral("Synchronize Time With Another Computer"));
   connect(syncTime, &QAction::triggered, this,
           [this] { main_.Guarded("SynchronizeTime1Click", [this] { main_.SynchronizeTimeClick(); }); });
+  QAction* openLog = options->addAction(QStringLiteral("Open Log Folder"));
+  openLog->setObjectName(QStringLiteral("OpenLogFolder"));
+  connect(openLog, &QAction::triggered, this,
+          [this] { main_.Guarded("OpenLogFolder", [this] { main_.OpenLogFolderClick(); }); });
   QAction* showSpy = options->addAction(QStringLiteral("Show Spy"));
   showSpy->setShortcut(Qt::Key_F12);
   connect(showSpy, &QAction::triggered, this, [this] {
@@ -513,6 +571,26 @@ void MainWindow::Refresh() {
   };
   sync(useScoreboard_, main_.Form.UseScoreboard);
   sync(buildExcel_, main_.Form.BuildExcel);
+  sync(webPosting_, main_.Form.WebPosting);
+  sync(standby_, main_.Form.Standby);
+  const Label* statusForm[5] = {&main_.Form.ScoreboardStatus, &main_.Form.ControllerStatus, &main_.Form.TimerStatus,
+                                &main_.Form.WebStatus, &main_.Form.OverlayStatus};
+  for (std::size_t i = 0; i < status_.size(); ++i) {
+    QLabel* field = status_[i];
+    const Label& model = *statusForm[i];
+    const QString text = QStringLiteral("<b>%1:</b> %2").arg(field->property("title").toString(), U(model.text).toHtmlEscaped());
+    if (field->text() != text) field->setText(text);
+    field->setToolTip(U(model.text));
+    QPalette fieldPalette = field->palette();
+    fieldPalette.setColor(QPalette::Window, QColor(colorRed(model.color), colorGreen(model.color), colorBlue(model.color)));
+    fieldPalette.setColor(QPalette::WindowText, Qt::black);
+    field->setPalette(fieldPalette);
+  }
+  // The upload counter names itself in the titles once posting has run.
+  const QString caption = main_.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(main_.WindowCaption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+  if (!main_.AppTitle.empty() && QGuiApplication::applicationDisplayName() != U(main_.AppTitle))
+    QGuiApplication::setApplicationDisplayName(U(main_.AppTitle));
   sync(freeze_, main_.Form.FreezeScb);
   sync(showOfficial_, main_.Form.ShowOfficial);
   sync(autoSwitch_, main_.Form.AutoSwitchTramp);

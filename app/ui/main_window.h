@@ -28,6 +28,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
   void Refresh();
   OutputTabsWidget* OutputTabs() const { return outputTabs_; }
+  QWidget* Spy() const;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -54,6 +55,10 @@ class MainWindow : public QMainWindow {
   OutputTabsWidget* outputTabs_;
   QCheckBox* useScoreboard_;
   QCheckBox* buildExcel_;
+  QCheckBox* webPosting_;
+  QCheckBox* standby_;
+  // The status line: one field per link.
+  std::array<QLabel*, 5> status_{};
   QLabel* overlayAddress_;
   QPushButton* copyOverlay_;
   QCheckBox* freeze_;

@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <iostream>
+#include <memory>
 
 #include "app/program.h"
 #include "app/sport_modes.h"
@@ -10,6 +14,32 @@
 #include "core/activity_log.h"
 #include "displays/ui/display_widgets.h"
 #include "displays/ui/display_window_set.h"
+
+namespace {
+
+// One picture per visible window, named by its form, for a person to look at.
+void WriteSnapshots(const QString& folder, MainWindow& window, DisplayWindowSet& displays) {
+  QDir().mkpath(folder);
+  std::vector<std::pair<const char*, QWidget*>> windows = {
+      {"TMainForm", &window},
+      {"TSpyForm", window.Spy()},
+      {"TScreenForm", &displays.Screen()},
+      {"TSynchroForm", &displays.Synchro()},
+      {"TCommentatorForm", &displays.Commentator()},
+      {"TCommentatorFinalsForm", &displays.Finals()},
+      {"TNumberBoardForm", &displays.NumberBoard()},
+      {"TVideoForm", &displays.Video()},
+      {"TSponsorForm", &displays.Sponsor()},
+      {"TCountDownForm", &displays.CountDown()},
+  };
+  for (auto [name, widget] : windows) {
+    if (!widget || !widget->isVisible()) continue;
+    const QString file = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    if (!widget->grab().save(file)) std::cerr << "--snapshot: could not write " << file.toStdString() << '\n';
+  }
+}
+
+}  // namespace
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -38,6 +68,18 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   app.ApplyBackgroundPictureNow();
   app.LayoutRefresh();
   window.show();
+  if (!cl.snapshot.empty()) {
+    const QString folder = QDir(QString::fromStdString(cl.snapshot)).absolutePath();
+    // After the first run the windows have been filled; the pictures wait
+    // for the refresh that follows it.
+    auto first = std::make_shared<QMetaObject::Connection>();
+    *first = QObject::connect(&app.Poll, &ResultsPoll::processed, &window, [&, folder, first] {
+      QObject::disconnect(*first);
+      QTimer::singleShot(0, &window, [&, folder] { WriteSnapshots(folder, window, displays); });
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window,
+                     [&, folder] { WriteSnapshots(folder, window, displays); });
+  }
   // Messages of the start-up appear over the window, once it is on screen.
   QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });
   return RunLoop(app, cl);

@@ -48,8 +48,22 @@ void WidgetUi::Show(const Pending& message) {
   }
   // Messages break their lines with a carriage return.
   QString text = QString::fromStdString(cp1252::toUtf8(message.text)).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (message.error) QMessageBox::critical(window_, QStringLiteral("Tavolux"), text);
-  else QMessageBox::information(window_, QStringLiteral("Tavolux"), text);
+  QMessageBox box(message.error ? QMessageBox::Critical : QMessageBox::Information, QStringLiteral("Tavolux"), text,
+                  QMessageBox::Ok, window_);
+  Ask(box);
+}
+
+int WidgetUi::Ask(QMessageBox& box) {
+  // In front of the operator window and of the display windows, wherever
+  // the operator window stands, so a question never waits unseen.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (window_) {
+    window_->raise();
+    window_->activateWindow();
+  }
+  box.raise();
+  box.activateWindow();
+  return box.exec();
 }
 
 void WidgetUi::SetWindow(QWidget* window) {
@@ -194,8 +208,9 @@ bool WidgetUi::OpenAddress(const std::string& url) {
 
 bool WidgetUi::Confirm(const std::string& text) {
   QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return QMessageBox::question(window_, QStringLiteral("Tavolux"), shown, QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Ok) == QMessageBox::Ok;
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Tavolux"), shown, QMessageBox::Ok | QMessageBox::Cancel, window_);
+  box.setDefaultButton(QMessageBox::Ok);
+  return Ask(box) == QMessageBox::Ok;
 }
 
 bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields) {
@@ -234,8 +249,10 @@ bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields
 }
 
 bool WidgetUi::AskYesNo(const std::string& text) {
-  return QMessageBox::question(window_, QStringLiteral("Tavolux"), U(text), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+  QString shown = U(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Tavolux"), shown, QMessageBox::Yes | QMessageBox::No, window_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return Ask(box) == QMessageBox::Yes;
 }
 
 bool WidgetUi::ChooseFile(const std::string& caption, const std::string& filter, std::string& path) {

@@ -11,6 +11,8 @@
 
 #include "core/operator_ui.h"
 
+class QMessageBox;
+
 class WidgetUi : public OperatorUi {
  public:
   ~WidgetUi() override;
@@ -45,6 +47,8 @@ class WidgetUi : public OperatorUi {
     std::string text;
   };
   void Show(const Pending& message);
+  // Runs a message box in front of every window; its answer.
+  int Ask(QMessageBox& box);
 
   QPointer<QWidget> window_;
   QPointer<QWidget> ready_;

@@ -1,0 +1,97 @@
+#include "app/link_status.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/tavolux.h"
+#include "core/link_status.h"
+#include "overlay/overlay_server.h"
+#include "platform/cp1252.h"
+
+namespace {
+
+// One line, short enough for its field (the log keeps the whole reason).
+std::string Reason(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  constexpr std::size_t kMax = 60;
+  if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
+  return text;
+}
+
+LinkStatus ScoreboardState(const Tavolux& app) {
+  const ScoreboardLink& link = app.ScbLink;
+  if (!link.Connected()) return {"off", LinkLevel::Off};
+  if (link.PortLost()) return {"reconnecting (" + link.PortName() + ")", LinkLevel::Busy};
+  return {"connected (" + link.PortName() + ")", LinkLevel::Good};
+}
+
+LinkStatus ControllerState(const Tavolux& app) {
+  if (app.Form.UseScoreboard.checked) return {"connected", LinkLevel::Good};
+  if (!app.ScbController.Failure().empty()) return {"failed: " + Reason(app.ScbController.Failure()), LinkLevel::Failed};
+  return {"off", LinkLevel::Off};
+}
+
+LinkStatus WebState(const Tavolux& app) {
+  const UploadChannel& web = *app.Upload;
+  const std::string failure = web.LastFailure.empty() ? std::string() : "failed: " + Reason(web.LastFailure);
+  if (!web.Connected()) {
+    if (!failure.empty()) return {failure, LinkLevel::Failed};
+    if (app.Form.WebPosting.checked) return {"connecting", LinkLevel::Busy};
+    return {"off", LinkLevel::Off};
+  }
+  if (app.Form.Standby.checked) return {"connected, paused", LinkLevel::Busy};
+  if (!failure.empty()) return {failure, LinkLevel::Failed};
+  return {"publishing, " + std::to_string(web.UploadCount) + " uploads", LinkLevel::Good};
+}
+
+LinkStatus OverlayState(const Tavolux& app) {
+  if (app.Overlay && app.Overlay->Listening())
+    return {cp1252::fromUtf8(app.Overlay->BaseAddress().toStdString()), LinkLevel::Good};
+  if (!app.OverlayFailure.empty()) {
+    std::string lower = app.OverlayFailure;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("in use") != std::string::npos) return {"port busy", LinkLevel::Failed};
+    return {"failed: " + Reason(app.OverlayFailure), LinkLevel::Failed};
+  }
+  return {"off", LinkLevel::Off};
+}
+
+LinkStatus TimerState(const Tavolux& app) {
+  return app.Timer.Found() ? LinkStatus{"found", LinkLevel::Good} : LinkStatus{"none", LinkLevel::Off};
+}
+
+// The state without its counts, so an upload is not a change of state.
+std::string Kind(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+}  // namespace
+
+bool UpdateLinkStatus(Tavolux& app) {
+  struct Field {
+    const char* name;
+    Label& label;
+    LinkStatus status;
+  } fields[] = {
+      {"scoreboard", app.Form.ScoreboardStatus, ScoreboardState(app)},
+      {"controller", app.Form.ControllerStatus, ControllerState(app)},
+      {"web posting", app.Form.WebStatus, WebState(app)},
+      {"live overlay", app.Form.OverlayStatus, OverlayState(app)},
+      {"sports timer", app.Form.TimerStatus, TimerState(app)},
+  };
+  bool changed = false;
+  for (Field& f : fields) {
+    const Color color = LinkColor(f.status.level);
+    if (f.label.text == f.status.text && f.label.color == color) continue;
+    if (Kind(f.label.text) != Kind(f.status.text))
+      app.LogLine("status", std::string(f.name) + ": " + f.status.text);
+    f.label.text = f.status.text;
+    f.label.color = color;
+    changed = true;
+  }
+  return changed;
+}
