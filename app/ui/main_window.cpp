@@ -678,6 +678,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   main_.Form.bounds.left = x();
   main_.Form.bounds.top = y();
+  if (beforeClose) beforeClose();
   event->accept();
   QApplication::quit();
 }

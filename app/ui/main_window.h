@@ -29,6 +29,8 @@ class MainWindow : public QMainWindow {
   void Refresh();
   OutputTabsWidget* OutputTabs() const { return outputTabs_; }
   QWidget* Spy() const;
+  // Runs once the operator's close is accepted, while every window still shows.
+  std::function<void()> beforeClose;
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <tuple>
 
 #include "app/program.h"
 #include "app/sport_modes.h"
@@ -17,23 +18,26 @@
 
 namespace {
 
-// One picture per visible window, named by its form, for a person to look at.
-void WriteSnapshots(const QString& folder, MainWindow& window, DisplayWindowSet& displays) {
+// One picture per window the forms show, named by its form, for a person to
+// look at. The forms say what shows: at the end the toolkit may already have
+// closed a window that was on screen.
+void WriteSnapshots(const QString& folder, Tavolux& app, MainWindow& window, DisplayWindowSet& displays) {
   QDir().mkpath(folder);
-  std::vector<std::pair<const char*, QWidget*>> windows = {
-      {"TMainForm", &window},
-      {"TSpyForm", window.Spy()},
-      {"TScreenForm", &displays.Screen()},
-      {"TSynchroForm", &displays.Synchro()},
-      {"TCommentatorForm", &displays.Commentator()},
-      {"TCommentatorFinalsForm", &displays.Finals()},
-      {"TNumberBoardForm", &displays.NumberBoard()},
-      {"TVideoForm", &displays.Video()},
-      {"TSponsorForm", &displays.Sponsor()},
-      {"TCountDownForm", &displays.CountDown()},
+  const DisplayWindows& forms = app.Displays;
+  const std::vector<std::tuple<const char*, QWidget*, bool>> windows = {
+      {"TMainForm", &window, true},
+      {"TSpyForm", window.Spy(), app.SpyForm.visible},
+      {"TScreenForm", &displays.Screen(), forms.Screen.visible},
+      {"TSynchroForm", &displays.Synchro(), forms.Synchro.visible},
+      {"TCommentatorForm", &displays.Commentator(), forms.Commentator.visible},
+      {"TCommentatorFinalsForm", &displays.Finals(), forms.Finals.visible},
+      {"TNumberBoardForm", &displays.NumberBoard(), forms.NumberBoard.visible},
+      {"TVideoForm", &displays.Video(), forms.Video.visible && app.State.VideoScreenAvailable},
+      {"TSponsorForm", &displays.Sponsor(), forms.Sponsor.visible},
+      {"TCountDownForm", &displays.CountDown(), forms.CountDown.visible},
   };
-  for (auto [name, widget] : windows) {
-    if (!widget || !widget->isVisible()) continue;
+  for (const auto& [name, widget, shown] : windows) {
+    if (!widget || !shown) continue;
     const QString file = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
     if (!widget->grab().save(file)) std::cerr << "--snapshot: could not write " << file.toStdString() << '\n';
   }
@@ -70,15 +74,14 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   window.show();
   if (!cl.snapshot.empty()) {
     const QString folder = QDir(QString::fromStdString(cl.snapshot)).absolutePath();
-    // After the first run the windows have been filled; the pictures wait
-    // for the refresh that follows it.
+    // The windows are refreshed within the run, so they are filled by now.
     auto first = std::make_shared<QMetaObject::Connection>();
     *first = QObject::connect(&app.Poll, &ResultsPoll::processed, &window, [&, folder, first] {
       QObject::disconnect(*first);
-      QTimer::singleShot(0, &window, [&, folder] { WriteSnapshots(folder, window, displays); });
+      WriteSnapshots(folder, app, window, displays);
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window,
-                     [&, folder] { WriteSnapshots(folder, window, displays); });
+    // The end of the run: the application closes the windows as it quits.
+    window.beforeClose = [&, folder] { WriteSnapshots(folder, app, window, displays); };
   }
   // Messages of the start-up appear over the window, once it is on screen.
   QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });

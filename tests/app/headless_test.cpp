@@ -319,3 +319,41 @@ TEST_F(HeadlessTest, TimeTableIsPublishedToTheSite) {
   EXPECT_EQ(Read(found), Read(dir_ / "config.xml"));
   EXPECT_NE(Read(dir_ / "Resolution.ini").find("WebCounter=8\r\n"), std::string::npos);
 }
+
+// On a terminal a message's lines stand one under the other, and a question
+// the run answers for the operator is printed with its answer.
+TEST_F(HeadlessTest, MessagesAndAnsweredQuestionsReadOnATerminal) {
+  Write("Standing.txt", textfile::joinLines(SampleFinal().lines));
+  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=1\r\nUser=judge\r\nPassword=pool-side\r\n");
+  QString err;
+  EXPECT_EQ(Run({"--headless", "--once", "--working-dir", Dir(), "--set", "WebPosting=1", "--click", "SetSponsors1"},
+                &err),
+            0);
+  EXPECT_FALSE(err.contains('\r')) << err.toStdString();
+  EXPECT_TRUE(err.contains("Could not connect to the web server 127.0.0.1.\n")) << err.toStdString();
+  EXPECT_TRUE(err.contains("Save Changes? -> Yes")) << err.toStdString();
+  // The day's log has the message too.
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir_ / "Log")) log += Read(e.path());
+  EXPECT_NE(log.find("message: Could not connect to the web server 127.0.0.1. | "), std::string::npos) << log;
+}
+
+// With windows, --snapshot leaves a picture of each visible window.
+TEST_F(HeadlessTest, SnapshotPicturesEveryVisibleWindow) {
+  Write("Standing.txt", textfile::joinLines(SampleFinal().lines));
+  const fs::path shots = dir_ / "shots";
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+          {"--working-dir", Dir(), "--snapshot", QString::fromStdString(shots.string()), "--click", "Close"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const char* name : {"TMainForm.png", "TScreenForm.png"}) {
+    const std::string png = Read(shots / name);
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG") << name;
+    EXPECT_GT(png.size(), 2000u) << name;
+  }
+  EXPECT_FALSE(fs::exists(shots / "TCountDownForm.png"));  // hidden windows are not pictured
+}

@@ -1,5 +1,7 @@
 // The operator window draws its form and turns input into handler calls.
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
+#include "tests/support/ftp_server.h"
 #include "core/text_ops.h"
 #include "displays/window_layout.h"
 #include "app/sport_modes.h"
@@ -169,4 +172,72 @@ TEST_F(MainWindowTest, AnyCharacterKeyRebuildsTheBoardOnTheScoreboardTab) {
   QApplication::sendEvent(&window, &five);
   EXPECT_EQ(main.Form.SynchroTabs.index, 1);  // a digit chooses no page
   EXPECT_EQ(Trim(main.NumberBoardForm.Line(1)), "START LIST");
+}
+
+// A meet with web results from the window alone: posting on, paused,
+// resumed, off, and the window closes.
+TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
+  const std::filesystem::path server = dir_ / "server";
+  std::filesystem::create_directories(server / "diving" / "Generic");
+  FtpServerProcess ftp;
+  FtpServerProcess::Options options;
+  options.root = server;
+  ASSERT_TRUE(ftp.start(options));
+  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) +
+                          "\r\nUser=judge\r\nPassword=pool-side\r\n");
+  Write("Results.html", "<html>live</html>");
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  window.show();
+  auto* posting = window.findChild<QCheckBox*>("WebPosting");
+  auto* pause = window.findChild<QCheckBox*>("Standby");
+  auto* web = window.findChild<QLabel*>("WebStatus");
+  ASSERT_TRUE(posting && pause && web);
+  QPushButton* close = nullptr;
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == "Close") close = b;
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(posting->isVisible() && posting->isEnabled() && !posting->isChecked());
+  EXPECT_TRUE(pause->isVisible() && pause->isChecked() && !pause->isEnabled());
+  EXPECT_TRUE(web->text().endsWith("off"));
+
+  posting->click();
+  ASSERT_TRUE(main.Upload->Connected());
+  EXPECT_TRUE(pause->isEnabled() && pause->isChecked());
+  EXPECT_FALSE(close->isEnabled());
+  EXPECT_TRUE(web->text().endsWith("connected, paused")) << web->text().toStdString();
+
+  pause->click();  // the event runs: the live page goes up
+  EXPECT_FALSE(main.Form.Standby.checked);
+  EXPECT_TRUE(std::filesystem::exists(server / "diving" / "Generic" / "Results.html"));
+  EXPECT_EQ(window.windowTitle(), "T X - 1 uploads");
+  EXPECT_TRUE(web->text().endsWith("publishing, 1 uploads")) << web->text().toStdString();
+
+  pause->click();
+  posting->click();
+  EXPECT_FALSE(main.Upload->Connected());
+  EXPECT_TRUE(close->isEnabled());
+  EXPECT_TRUE(web->text().endsWith("off")) << web->text().toStdString();
+  EXPECT_TRUE(window.close());
+}
+
+// The window keeps its designed width, whatever the overlay's address.
+TEST_F(MainWindowTest, TheWindowKeepsItsDesignedWidth) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  main.Form.OverlayAddress.text = "http://192.168.100.200:65000/lower-third?theme=dark&size=large";
+  main.Form.OverlayAddress.visible = main.Form.CopyOverlayAddress.visible = true;
+  MainWindow window(main);
+  window.show();
+  EXPECT_LE(window.minimumSizeHint().width(), main.Form.bounds.width);
+  EXPECT_LE(window.width(), main.Form.bounds.width);
+  // The browse buttons show their whole caption.
+  for (QPushButton* b : window.findChildren<QPushButton*>()) {
+    if (b->text() == "..." || b->text() == "..") {
+      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
+    }
+  }
 }
