@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/control_channel.h"
 #include "app/live_overlay.h"
 #include "app/screen_dump.h"
 #include "app/startup.h"
@@ -82,7 +83,13 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   // A port that will not open is reported by the link; results still flow.
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
   // A single --once pass has nobody to serve.
-  if (!cl.once) StartOverlay(app, cl.overlayPort);
+  if (!cl.once) {
+    StartOverlay(app, cl.overlayPort);
+    auto* control = new ControlChannel(app);  // owned by the app
+    QString error;
+    if (control->Open(&error)) app.SpyForm.AddExtended(TimeStamp() + " Control channel on the session bus: " + kControlService);
+    else app.SpyForm.AddExtended(TimeStamp() + " No control channel: " + error.toStdString());
+  }
   app.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);
