@@ -1,5 +1,6 @@
 // The operator window draws its form and turns input into handler calls.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -169,4 +170,22 @@ TEST_F(MainWindowTest, AnyCharacterKeyRebuildsTheBoardOnTheScoreboardTab) {
   QApplication::sendEvent(&window, &five);
   EXPECT_EQ(main.Form.SynchroTabs.index, 1);  // a digit chooses no page
   EXPECT_EQ(Trim(main.NumberBoardForm.Line(1)), "START LIST");
+}
+
+TEST_F(MainWindowTest, TheStatusDropDownShowsEachLetterWithItsMeaning) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  MainWindow window(main);
+  auto* status = window.findChild<QComboBox*>("EventStatus");
+  ASSERT_NE(status, nullptr);
+  const QStringList shown = {"u  Unavailable", "w  Waiting to Start", "p  In Progress", "f  Finished",
+                             "b  In Progress (B)"};
+  ASSERT_EQ(status->count(), shown.size());
+  for (int i = 0; i < status->count(); ++i) {
+    EXPECT_EQ(status->itemText(i), shown[i]);
+    EXPECT_EQ(status->itemData(i).toString(), QString::fromStdString(main.Form.EventStatus.captions[i]));
+  }
+  main.Form.EventStatus.index = 3;
+  emit main.changed();
+  EXPECT_EQ(status->currentText(), "f  Finished");
 }
