@@ -46,10 +46,11 @@ void Tavolux::EventChoiceBtnClick() {
     if (proposed == g.cell(EvCurrent, r)) continue;
     g.setCell(EvCurrent, r, proposed);
     const std::string code = g.cell(EvCode, r);
-    if (code == current) ShowEventStatus(proposed);
     SavePhaseKey(ini, code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }
+  // The status box shows the current event's own status, whether or not it changed.
+  if (const int r = EventSelect.FindCode(current)) ShowEventStatus(g.cell(EvCurrent, r));
   emit changed();
 }
 

@@ -66,8 +66,8 @@ SettingKey FontColour(const char* key, const char* def, Font DisplayStyles::*fon
   return Colour(key, def, [font](Tavolux& a) -> int& { return (a.Form.Styles.*font).color; });
 }
 
-SettingKey BackColour(const char* key, Color DisplayStyles::*colour) {
-  return Colour(key, "8454143", [colour](Tavolux& a) -> int& { return a.Form.Styles.*colour; });
+SettingKey BackColour(const char* key, Color DisplayStyles::*colour, const char* def = "8454143") {
+  return Colour(key, def, [colour](Tavolux& a) -> int& { return a.Form.Styles.*colour; });
 }
 
 SettingKey Bold(const char* key, const char* def, Font DisplayStyles::*font) {
@@ -128,7 +128,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Stored(S, "CountMinute", [](Tavolux& a) -> int& { return a.CountMinute; }));
 
   t.push_back(BackColour("BColor", &D::spectatorColor));
-  t.push_back(BackColour("VBColor", &D::videoColor));
+  t.push_back(BackColour("VBColor", &D::videoColor, "8388608"));
   t.push_back(FontName("FName", "Arial", &D::spectatorFont));
   t.push_back(FontSize("FSize", "18", &D::spectatorFont));
   t.push_back(FontName("NName", "Arial", &D::numberBoardLabelFont));
@@ -175,8 +175,9 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept(S, "QVNRKTFile", kMeetManagerProgram));
   SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.VideoFile; });
   video.kind = KeyKind::Path;
+  // A new installation looks for the capture system's file in the working folder.
   video.dynamicDefault = [](const Tavolux& a) {
-    return std::string(a.State.VideoScreenAvailable ? "C:\\Program Files\\QVN RKT\\Update.xml" : "");
+    return a.State.VideoScreenAvailable ? (a.WorkingFolder() / "update.xml").string() : std::string();
   };
   t.push_back(video);
   t.push_back(Text(S, "SponsorFile", "", [](Tavolux& a) -> std::string& { return a.SponsorFile; }));

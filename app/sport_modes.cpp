@@ -1,7 +1,5 @@
 #include "app/sport_modes.h"
 
-#include <QTime>
-
 #include <cctype>
 
 #include "app/tavolux.h"
@@ -158,9 +156,8 @@ void ApplyFlashOption(Tavolux& app) {
 void OutputControlChange(Tavolux& m) {
   DisplayWindows& w = m.Displays;
   const bool diving = m.ResMode() == SportMode::Diving, synchro = m.ResMode() == SportMode::Synchro;
-  QTime now = QTime::currentTime();
-  m.CountHour = now.hour();
-  m.CountMinute = now.minute();
+  // The countdown target stays as the operator set it: a look at another
+  // tab must not lose it.
   emit m.countdownClock(false);
   switch (m.Form.OutputControl.index) {
     case SpectatorTab:

@@ -125,6 +125,10 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(this, &Tavolux::remoteDisplayCommand, this, [this](int command) {
     if (!carryingOut_) SendRemoteCommand(RemoteLocations, true, command);
   });
+  // A new run proposes the current time as the countdown target.
+  const QTime now = QTime::currentTime();
+  CountHour = now.hour();
+  CountMinute = now.minute();
   connect(this, &Tavolux::countdownClock, this, [this](bool running) {
     if (running) Form.ClockTimer.start();
     else Form.ClockTimer.stop();

@@ -7,11 +7,13 @@ ResultsControls::ResultsControls() {
   ChampLabel.visible = false;
 }
 
-void ResetBoardPanels(ResultsControls& c, SportMode sport) {
+void ResetBoardPanels(ResultsControls& c, SportMode sport, bool clockRunning) {
   const int tab = c.SynchroTabs.index;
-  c.ElementStep = 0;
-  c.ClockElapsed = 0;  // the clock itself goes on until stopped
-  if (sport != SportMode::Trampoline) c.SynStartStop.caption = "Start Clock";
+  if (!clockRunning) {
+    c.ElementStep = 0;
+    c.ClockElapsed = 0;
+    if (sport != SportMode::Trampoline) c.SynStartStop.caption = "Start Clock";
+  }
   c.BuildStandings.visible = c.ShowStandings.visible = tab == 7;
   c.ShowOfficial.visible = sport != SportMode::Trampoline && tab == 2;
   c.ChampLabel.visible = sport == SportMode::Synchro && tab == 6;

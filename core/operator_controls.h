@@ -41,5 +41,6 @@ struct ResultsControls {
 };
 
 // Puts the board's page controls back to the sport's start, as before every
-// parse and on every page change.
-void ResetBoardPanels(ResultsControls& c, SportMode sport);
+// parse and on every page change. A running routine clock keeps its caption,
+// elapsed time and element step, so the next press still stops it.
+void ResetBoardPanels(ResultsControls& c, SportMode sport, bool clockRunning = false);

@@ -59,6 +59,12 @@ int StatusMenuDefault(std::string_view letter) {
   return 4;
 }
 
+std::string EventStatusItemText(std::string_view letter) {
+  for (const StatusMenuItem& item : StatusMenuItems())
+    if (letter == item.letter) return std::string(letter) + "  " + item.caption;
+  return std::string(letter);
+}
+
 bool OpensStatusMenu(const TEventSelect& form, int col, int row) {
   return (col == EvCurrent || col == EvProposed) && row >= 1 && row < form.TreeGrid2.rowCount() &&
          form.colVisible[static_cast<std::size_t>(col)];

@@ -13,6 +13,9 @@
 const std::vector<std::string>& EventStatusLetters();
 // The drop-down item that shows a letter; anything unknown shows "u".
 int EventStatusIndex(std::string_view letter);
+// What the drop-down shows for a letter: the letter and its meaning
+// ("p  In Progress"); the letter alone is what is stored.
+std::string EventStatusItemText(std::string_view letter);
 
 // Columns of the event grid.
 enum EventGridColumn {

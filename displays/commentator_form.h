@@ -7,6 +7,9 @@
 
 struct TCommentatorForm {
   static constexpr Color kGridColor = 10216405;
+  // The rank boxes' captions; a box shows its caption before the rank.
+  static constexpr const char* kCurrentRank = "C Rank:";
+  static constexpr const char* kPreviousRank = "P Rank:";
   bool visible = false;
   Bounds bounds{0, 0, 800, 600};
   Panel PanelTop, PanelTopLower, PanelMain, PanelBottom, PanelBottomLower;
@@ -26,8 +29,8 @@ struct TCommentatorForm {
 
   TCommentatorForm() {
     NationLabel.text = NationLabel2.text = "Nation";
-    LRank1.text = "C Rank:";
-    LRank2.text = "P Rank:";
+    LRank1.text = CRank.text = kCurrentRank;
+    LRank2.text = kPreviousRank;
     for (std::size_t i = 0; i < LScoreNum.size(); ++i)
       LScoreNum[i].text = i < 9 ? "#" + std::to_string(i + 1) : std::to_string(i + 1);
     UploadStatus.visible = false;

@@ -6,6 +6,8 @@
 #include "core/controls.h"
 
 constexpr Color kLightYellow = 8454143;  // RGB 255,255,128
+// The video wall's default: white results on navy, navy labels on white bands.
+constexpr Color kNavy = 8388608;  // RGB 0,0,128
 
 struct DisplayStyles {
   Color spectatorColor = kLightYellow;
@@ -17,7 +19,7 @@ struct DisplayStyles {
   Font numberBoardLineFont{"Courier New", 12, true, false, false, false, clBlack};
   Color countdownColor = kLightYellow;
   Font countdownFont{"Arial", 18, true, false, false, false, clBlack};
-  Color videoColor = kLightYellow;
+  Color videoColor = kNavy;
   Font videoFont{"Arial", 16, true, false, false, false, clWhite};
   std::string backgroundImage;
 };

@@ -6,6 +6,10 @@
 #include "core/form_visit.h"
 
 struct TCommentatorFinalsForm {
+  // The rank boxes' captions; a box shows its caption before the rank.
+  static constexpr const char* kNextCurrentRank = "Current Rank:";
+  static constexpr const char* kNextPreviousRank = "Previous:";
+  static constexpr const char* kLastCurrentRank = "Current:";
   bool visible = false;
   Bounds bounds{0, 0, 760, 560};
   Panel PanelTop, PanelMain, PanelBottom;
@@ -17,9 +21,9 @@ struct TCommentatorFinalsForm {
   Label LScore;
 
   TCommentatorFinalsForm() {
-    LRank1.text = "Current Rank:";
-    LRank2.text = "Previous:";
-    CRank.text = "Current:";
+    LRank1.text = kNextCurrentRank;
+    LRank2.text = kNextPreviousRank;
+    CRank.text = kLastCurrentRank;
     GridPointsNeeded.colWidths = {58, 98, 84};
     GridPointsNeeded.defaultRowHeight = 30;
     GridPointsNeeded.setRow(0, {" # ", "Points", "Score"});

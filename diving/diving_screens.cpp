@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kDataName = 4, kDataClub = 0, kDataStart = 1, kDataRank = 2, kDataTotal = 3, kDataPrevious = 5;
 
+// A rank box says which rank it holds.
+std::string RankBox(const char* caption, const std::string& rank) {
+  const std::string r = Trim(rank);
+  return r.empty() ? caption : std::string(caption) + " " + r;
+}
+
 std::optional<double> Number(const std::string& text) {
   try {
     return StrToFloat(text);
@@ -146,8 +152,8 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   // Commentator, next diver and points needed.
   TCommentatorForm& c = w_.Commentator;
   c.LRound.text = s.event.round;
-  c.LRank1.text = s.next.currentRank;
-  c.LRank2.text = s.next.previousRank;
+  c.LRank1.text = RankBox(TCommentatorForm::kCurrentRank, s.next.currentRank);
+  c.LRank2.text = RankBox(TCommentatorForm::kPreviousRank, s.next.previousRank);
   c.LDiverNum.text = s.event.position;
   c.LDiver.text = s.next.name;
   c.LClub.text = s.next.club;
@@ -171,7 +177,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   ColourMarks(c.LScores, s.synchronised, judges);
   // Last diver.
   c.LScore.text = Trim(s.score);
-  c.CRank.text = s.last.currentRank;
+  c.CRank.text = RankBox(TCommentatorForm::kCurrentRank, s.last.currentRank);
   c.CDiverNum.text = s.last.startNumber;
   c.CDiver.text = s.last.name;
   c.CClub.text = s.last.club;
@@ -184,8 +190,8 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
   TCommentatorFinalsForm& f = w_.Finals;
   ColourMarks(f.LScores, s.synchronised, judges);
   f.LRound.text = s.event.round;
-  f.LRank1.text = s.next.currentRank;
-  f.LRank2.text = s.next.previousRank;
+  f.LRank1.text = RankBox(TCommentatorFinalsForm::kNextCurrentRank, s.next.currentRank);
+  f.LRank2.text = RankBox(TCommentatorFinalsForm::kNextPreviousRank, s.next.previousRank);
   f.LDiver.text = s.next.name;
   f.LClub.text = s.next.club;
   f.LDive.text = s.nextDive.code;
@@ -201,7 +207,7 @@ void DivingScreens::FillWindows(const DivingState& s, const DivingScreenOptions&
     f.LScores[i].visible = !v.empty();
   }
   f.LScore.text = Trim(s.score);
-  f.CRank.text = s.last.currentRank;
+  f.CRank.text = RankBox(TCommentatorFinalsForm::kLastCurrentRank, s.last.currentRank);
   f.CDiver.text = s.last.name;
   f.CClub.text = s.last.club;
   f.CDive.text = s.lastDive.code;

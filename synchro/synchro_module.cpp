@@ -52,7 +52,7 @@ void SynchroModule::Process() {
 }
 
 void SynchroModule::PanelReset() {
-  ResetBoardPanels(ctx_.controls, SportMode::Synchro);
+  ResetBoardPanels(ctx_.controls, SportMode::Synchro, clock_.Running());
   IniFile ini(ctx_.workingFolder / "Resolution.ini");
   for (std::size_t n = 0; n < event_.titleLines.size(); ++n)
     event_.titleLines[n] = ini.readString("Synchro", "Line" + std::to_string(n + 1), "Options | Edit | Event Title");

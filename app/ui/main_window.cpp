@@ -160,7 +160,8 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
           [this] { main_.Guarded("EventChoiceBtnClick", [this] { main_.EventChoiceBtnClick(); }); });
   eventStatus_ = new QComboBox;
   eventStatus_->setObjectName(QStringLiteral("EventStatus"));
-  for (const std::string& letter : main_.Form.EventStatus.captions) eventStatus_->addItem(U(letter));
+  for (const std::string& letter : main_.Form.EventStatus.captions)
+    eventStatus_->addItem(U(EventStatusItemText(letter)), U(letter));
   eventStatus_->setToolTip(U(main_.Form.EventStatus.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   connect(eventStatus_, &QComboBox::activated, this, [this](int index) {
     main_.Form.EventStatus.index = index;

@@ -5,6 +5,7 @@
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/synchro_fixture.h"
 #include "tests/support/trampoline_fixture.h"
 #include "trampoline/trampoline_module.h"
 
@@ -74,6 +75,38 @@ TEST_F(ButtonActionTest, BothFlagsActInOrderAndAHiddenElementsButtonIgnoresTheSe
   a.ButtonAction(true, true);
   EXPECT_TRUE(Running());
   EXPECT_EQ(a.Form.ElementStep, 1);
+}
+
+TEST_F(ButtonActionTest, ARefreshOrPageChangeWhileTheClockRunsKeepsTheOperatorsStop) {
+  Tavolux& a = *app_;
+  SynchroModule& s = a.Synchro();
+  a.State.ResMode = SportMode::Synchro;
+  a.Form.OutputControl.index = ScoreboardTab;
+  a.Form.SynchroTabs.index = 3;
+  SynchroBuilder b;
+  b.elements = "\tTE1^Highlight lift\tTE2^Pair acrobatic\t";
+  a.Form.MainMemo.lines = b.Lines();
+  s.Process();
+  ASSERT_TRUE(a.Form.ShowRequired.visible);
+  a.ButtonAction(true, true);
+  a.ButtonAction(false, true);  // the first required element is on the board
+  ASSERT_EQ(a.Form.ElementStep, 2);
+  s.Clock().SynClockTimerTimer();
+  const double elapsed = a.Form.ClockElapsed;
+  ASSERT_NE(elapsed, 0);
+  s.Process();  // the standings file was rewritten
+  s.PageChanged();
+  EXPECT_EQ(a.Form.SynStartStop.caption, "Stop Clock");
+  EXPECT_EQ(a.Form.ElementStep, 2);
+  EXPECT_EQ(a.Form.ClockElapsed, elapsed);
+  a.ButtonAction(false, true);  // the next element follows on
+  EXPECT_EQ(a.Form.ElementStep, 3);
+  a.ButtonAction(true, false);  // the next press stops the clock
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(a.Form.SynStartStop.caption, "Start Clock");
+  s.Process();  // once stopped, a refresh rests the panel as before
+  EXPECT_EQ(a.Form.ElementStep, 0);
+  EXPECT_EQ(a.Form.ClockElapsed, 0);
 }
 
 TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {

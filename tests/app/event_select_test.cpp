@@ -104,6 +104,18 @@ TEST_F(EventSelectTest, OkWritesEveryChangedStatusAndRebuildsInGridOrder) {
   EXPECT_EQ(app_->Form.EventStatus.index, 2);
 }
 
+TEST_F(EventSelectTest, ANewCurrentEventShowsItsOwnSavedStatus) {
+  Start();
+  ASSERT_EQ(app_->Form.EventStatus.index, 2);  // M10OP: "p"
+  // The statuses are not touched in the dialog: only the current event changes.
+  for (auto [code, index] : {std::pair{"F1AF", 3}, {"F3OP", 0}, {"M10OP", 2}}) {
+    ui_.row = app_->EventSelect.FindCode(code);
+    app_->EventChoiceBtnClick();
+    EXPECT_EQ(app_->Form.EventChoice.text, code);
+    EXPECT_EQ(app_->Form.EventStatus.index, index) << code;
+  }
+}
+
 TEST_F(EventSelectTest, CancelDiscardsEveryProposal) {
   Start();
   ui_.ok = false;

@@ -157,7 +157,7 @@ TEST_F(HeadlessTest, EmptyFolderShutdownWritesTheDefaultSettingsFile) {
   ASSERT_EQ(RunAndTerminate(Dir()), 0);
   std::string written = Read(dir_ / "Resolution.ini");
   std::string expected = Read(fs::path(TAVOLUX_FIXTURES) / "settings" / "empty-folder.ini");
-  // The countdown target is the time of the last tab switch.
+  // The countdown target is the time the run started.
   QRegularExpression hour("CountHour=(\\d+)\\r\\nCountMinute=(\\d+)\\r\\n");
   auto m = hour.match(QString::fromStdString(written));
   ASSERT_TRUE(m.hasMatch());

@@ -1,6 +1,7 @@
 // The operator window draws its form and turns input into handler calls.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,4 +241,22 @@ TEST_F(MainWindowTest, TheWindowKeepsItsDesignedWidth) {
       EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
     }
   }
+}
+
+TEST_F(MainWindowTest, TheStatusDropDownShowsEachLetterWithItsMeaning) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  MainWindow window(main);
+  auto* status = window.findChild<QComboBox*>("EventStatus");
+  ASSERT_NE(status, nullptr);
+  const QStringList shown = {"u  Unavailable", "w  Waiting to Start", "p  In Progress", "f  Finished",
+                             "b  In Progress (B)"};
+  ASSERT_EQ(status->count(), shown.size());
+  for (int i = 0; i < status->count(); ++i) {
+    EXPECT_EQ(status->itemText(i), shown[i]);
+    EXPECT_EQ(status->itemData(i).toString(), QString::fromStdString(main.Form.EventStatus.captions[i]));
+  }
+  main.Form.EventStatus.index = 3;
+  emit main.changed();
+  EXPECT_EQ(status->currentText(), "f  Finished");
 }

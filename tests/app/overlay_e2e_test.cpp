@@ -40,17 +40,46 @@ class OverlayE2eTest : public WorkingFolderTest {
     file_ = Write("Standing.txt", textfile::joinLines(Fixture("  72.00").lines));
     port_ = FreePort();
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Launch(QStringLiteral("SynchroTabs=2"));
+  }
+  void Launch(const QString& boardPage) {
     program_.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
-                   {"--headless", "--working-dir", QString::fromStdString(dir_.string()), "--set", "SynchroTabs=2", "--overlay-port",
-                    QString::number(port_)});
+                   {"--headless", "--working-dir", QString::fromStdString(dir_.string()), "--set", boardPage,
+                    "--overlay-port", QString::number(port_)});
     ASSERT_TRUE(program_.waitForStarted());
   }
-  void TearDown() override {
+  void Stop() {
     if (program_.state() != QProcess::NotRunning) {
       ::kill(static_cast<pid_t>(program_.processId()), SIGTERM);
       program_.waitForFinished(10000);
     }
+  }
+  void TearDown() override {
+    Stop();
     WorkingFolderTest::TearDown();
+  }
+  // A page in headless Chromium: its DOM once drawn, and a screenshot kept
+  // beside the test for a person to look at.
+  QString Browse(const QString& page, const QString& expected, const QString& shotName = {}) {
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString shots = QString(TAVOLUX_BINARY_DIR) + "/overlay-shots";
+    QDir().mkpath(shots);
+    const QString shot = shots + "/" + (shotName.isEmpty() ? page : shotName) + ".png";
+    QFile::remove(shot);
+    const QString profile = QString::fromStdString((dir_ / "chromium").string());
+    QString dom;
+    // A loaded machine may end the browser's time budget before the page drew.
+    for (int attempt = 0; attempt < 3 && !dom.contains(expected); ++attempt) {
+      QProcess p;
+      p.start(chromium, QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                    "--no-first-run", "--user-data-dir=" + profile, "--window-size=1280,720",
+                                    "--virtual-time-budget=3000", "--dump-dom", "--screenshot=" + shot,
+                                    QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(page)});
+      EXPECT_TRUE(p.waitForFinished(60000)) << page.toStdString();
+      dom = QString::fromUtf8(p.readAllStandardOutput());
+    }
+    EXPECT_TRUE(QFile::exists(shot)) << shot.toStdString();
+    return dom;
   }
   // The live state once the program has processed the standings.
   QJsonObject Processed() {
@@ -111,21 +140,9 @@ TEST_F(OverlayE2eTest, LiveJsonWebSocketAndSafePaths) {
 // Each page in headless Chromium: its text as a viewer sees it, and a
 // screenshot kept beside the test for a person to look at.
 TEST_F(OverlayE2eTest, PagesInABrowser) {
-  const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-  if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+    GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
   ASSERT_FALSE(Processed().isEmpty());
-  const QString shots = QString(TAVOLUX_BINARY_DIR) + "/overlay-shots";
-  QDir().mkpath(shots);
-  const QString profile = QString::fromStdString((dir_ / "chromium").string());
-  auto browse = [&](const QString& page, const QStringList& what) {
-    QProcess p;
-    p.start(chromium, QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                  "--no-first-run", "--user-data-dir=" + profile, "--window-size=1280,720",
-                                  "--virtual-time-budget=3000"} +
-                          what + QStringList{QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(page)});
-    EXPECT_TRUE(p.waitForFinished(60000)) << page.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-  };
   struct Page {
     const char* path;
     QStringList shown;
@@ -136,16 +153,24 @@ TEST_F(OverlayE2eTest, PagesInABrowser) {
       {"board", {"WOMEN`S 3 METRE"}},
   };
   for (const Page& page : pages) {
-    const QString shot = shots + "/" + page.path + ".png";
-    QFile::remove(shot);
-    // A loaded machine may end the browser's time budget before the page drew.
-    QString dom;
-    for (int attempt = 0; attempt < 3 && !dom.contains(page.shown.front()); ++attempt)
-      dom = browse(page.path, {"--dump-dom", "--screenshot=" + shot});
+    const QString dom = Browse(page.path, page.shown.front());
     for (const QString& text : page.shown)
       EXPECT_TRUE(dom.contains(text)) << page.path << " lacks " << text.toStdString() << "\n" << dom.toStdString();
-    EXPECT_TRUE(QFile::exists(shot)) << shot.toStdString();
   }
+}
+
+// With no board page chosen the board is empty: the page says what runs
+// rather than staying black.
+TEST_F(OverlayE2eTest, TheBoardPageWithoutABoardPageShowsTheTitle) {
+  if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+    GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  Stop();
+  Launch(QStringLiteral("SynchroTabs=0"));
+  QJsonObject doc = Processed();
+  ASSERT_FALSE(doc.isEmpty());
+  for (const QJsonValue& line : doc["board"].toArray()) ASSERT_TRUE(line.toString().trimmed().isEmpty());
+  const QString dom = Browse(QStringLiteral("board"), QStringLiteral("Women`s 3 Metre"), QStringLiteral("board-no-page"));
+  EXPECT_TRUE(dom.contains("Women`s 3 Metre")) << dom.toStdString();
 }
 
 // [Overlay] in Resolution.ini turns the server on; an address it cannot use

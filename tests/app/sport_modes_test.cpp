@@ -190,3 +190,17 @@ TEST_F(SportModesTest, TheCountdownClockRunsOnItsPageOnly) {
   OutputControlChange(m);
   EXPECT_FALSE(m.Form.ClockTimer.isActive());
 }
+
+TEST_F(SportModesTest, TheCountdownTargetIsKeptAcrossTabSwitches) {
+  Tavolux& m = *main_;
+  m.Form.OutputControl.index = CountdownTab;
+  OutputControlChange(m);
+  m.CountHour = 23;
+  m.CountMinute = 59;
+  for (int tab : {SpectatorTab, CommentatorTab, ScoreboardTab, CountdownTab}) {
+    m.Form.OutputControl.index = tab;
+    OutputControlChange(m);
+    EXPECT_EQ(m.CountHour, 23) << tab;
+    EXPECT_EQ(m.CountMinute, 59) << tab;
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,4 +196,32 @@ TEST_F(Layout, FinalsMarkBoxesStartInThePanelColours) {
   const Color yellow = rgb(255, 255, 128), cyan = rgb(128, 255, 255), pink = rgb(255, 128, 255);
   for (std::size_t i = 0; i < 11; ++i)
     EXPECT_EQ(w.Finals.LScores[i].color, i < 3 ? yellow : i < 6 ? cyan : pink) << "box " << i + 1;
+}
+
+namespace {
+
+// The contrast ratio of two colours, as the web's readability rules count it.
+double Contrast(Color a, Color b) {
+  auto luminance = [](Color c) {
+    auto channel = [](int v) {
+      double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colorRed(c)) + 0.7152 * channel(colorGreen(c)) + 0.0722 * channel(colorBlue(c));
+  };
+  double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+}  // namespace
+
+TEST_F(Layout, TheVideoScoreboardReadsWithTheDefaultColours) {
+  ctx.videoAvailable = true;
+  ApplyWindowLayout(w, pos, styles, ctx);
+  const TVideoForm& v = w.Video;
+  // The labels sit on the top and bottom bands; the grid draws on its own colour.
+  for (const Label* l : {&v.LRound, &v.LDiver, &v.LRank, &v.LDive, &v.LDD, &v.LDesc})
+    EXPECT_GE(Contrast(l->font.color, v.PanelTop.color), 4.5);
+  for (const Label* l : {&v.VScore[0], &v.LabelScore, &v.Score}) EXPECT_GE(Contrast(l->font.color, v.PanelBottom.color), 4.5);
+  EXPECT_GE(Contrast(v.ResGrid.font.color, v.ResGrid.color), 4.5);
 }

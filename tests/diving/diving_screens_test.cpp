@@ -71,6 +71,24 @@ TEST_F(Screens, SynchronisedNineJudgesColours) {
   }
 }
 
+// The rank boxes say which rank they hold, before and after a fill.
+TEST_F(Screens, CommentatorRankBoxesKeepTheirCaptions) {
+  const TCommentatorForm& c = w.Commentator;
+  const TCommentatorFinalsForm& f = w.Finals;
+  struct Box {
+    const Label& label;
+    const char* design;
+    const char* filled;
+  } boxes[] = {
+      {c.LRank1, "C Rank:", "C Rank: 2"},        {c.LRank2, "P Rank:", "P Rank: 3"},
+      {c.CRank, "C Rank:", "C Rank: 1"},         {f.LRank1, "Current Rank:", "Current Rank: 2"},
+      {f.LRank2, "Previous:", "Previous: 3"},    {f.CRank, "Current:", "Current: 1"},
+  };
+  for (const Box& b : boxes) EXPECT_EQ(b.label.text, b.design);
+  screens.FillWindows(State(SampleFinal()), o);
+  for (const Box& b : boxes) EXPECT_EQ(b.label.text, b.filled);
+}
+
 TEST_F(Screens, SpectatorTextsFullShortAndFrench) {
   DivingState s = State(SampleFinal());
   screens.FillWindows(s, o);

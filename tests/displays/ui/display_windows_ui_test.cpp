@@ -180,6 +180,9 @@ TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
   f.LClub.text = "USA";
   f.LDive.text = "5253B";
   f.LDesc.text = "Back 2 1/2 Somersaults 1 1/2 Twists Free";
+  f.LRank1.text = "C Rank: 12=";
+  f.LRank2.text = "P Rank: 11";
+  f.CRank.text = "C Rank: 10";
   f.CDiver.text = "ANNA BELL";
   f.CPoints[0].text = "72.5";
   f.LScores[0].text = "7.5";
@@ -202,11 +205,14 @@ TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
   EXPECT_TRUE(Near(Brush(shot, cell(0, 3)), ToQColor(g.color), 0));
   for (const Label* box : {&f.LDiver, &f.CDiver, &f.CPoints[0], &f.LScores[0], &f.LScore})
     EXPECT_GT(CountColor(shot, ToQRect(box->bounds).adjusted(2, 2, -2, -2), kBlack), 15) << box->text;
-  // A description longer than its box is drawn smaller, not cut at the box's edge.
-  QRect desc = ToQRect(f.LDesc.bounds).adjusted(2, 2, -2, -2);
-  auto [left, right] = InkSpan(shot, desc, kBlack);
-  EXPECT_GE(left, desc.left());
-  EXPECT_LT(right, desc.right() - 1);
+  // A description longer than its box is drawn smaller, not cut at the box's edge;
+  // so is a rank box with its caption.
+  for (const Label* box : {&f.LDesc, &f.LRank1, &f.LRank2, &f.CRank}) {
+    QRect inner = ToQRect(box->bounds).adjusted(2, 2, -2, -2);
+    auto [left, right] = InkSpan(shot, inner, kBlack);
+    EXPECT_GE(left, inner.left()) << box->text;
+    EXPECT_LT(right, inner.right() - 1) << box->text;
+  }
 }
 
 TEST_F(DisplayWindowsFixture, FinalsShowsTopSixAndPointsNeeded) {
@@ -281,8 +287,7 @@ TEST_F(DisplayWindowsFixture, NumberBoardDrawsTwelveLinesInTheLineFont) {
 
 TEST_F(DisplayWindowsFixture, VideoInvertsTheScoredRow) {
   main_->VideoForm.visible = true;
-  main_->Form.Styles.videoColor = rgb(0, 0, 128);
-  main_->LayoutRefresh();
+  main_->LayoutRefresh();  // a new installation's colours: white on navy, navy on white
   TVideoForm& f = main_->VideoForm;
   FillStandings(f.ResGrid);
   f.LDiver.text = "JOHN SMITH";
