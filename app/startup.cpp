@@ -67,8 +67,6 @@ void SelectJudgeNations(Tavolux& app) {
   }
 }
 
-std::string JudgeItemZero(std::size_t n) { return "Judge" + std::to_string(n + 1); }
-
 void StartUp(Tavolux& app) {
   bool video = true;
   emit app.createVideoWindow(video);

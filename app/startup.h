@@ -18,7 +18,6 @@ std::string SetByName(Tavolux& app, std::string_view assignment);
 // Each judge box holds "Judge n" and the first three characters of every
 // line of the country file; a stored code that is none of them selects "Judge n".
 void SelectJudgeNations(Tavolux& app);
-std::string JudgeItemZero(std::size_t n);
 
 // Stores what the run changed in the settings file.
 void ShutDown(Tavolux& app);

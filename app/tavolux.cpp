@@ -69,8 +69,7 @@ LiveValues CurrentLiveValues(Tavolux& app) {
   return v;
 }
 
-// Execution and displacement per athlete and routine. The first column of a
-// routine's score is the last of the athlete's number, so it is left out.
+// Execution and displacement per athlete and routine.
 std::vector<PerformerScores> CurrentPerformerScores(Tavolux& app) {
   std::vector<PerformerScores> out;
   const TrampolineState& t = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State();
@@ -78,7 +77,7 @@ std::vector<PerformerScores> CurrentPerformerScores(Tavolux& app) {
     PerformerScores p;
     p.name = Trim(a.name);
     for (std::size_t r = 0; r < a.routines.size(); ++r) {
-      p.exec.push_back(a.routines[r].size() > 1 ? Trim(a.routines[r].substr(1)) : "");
+      p.exec.push_back(RoutineScoreOf(a, r));
       p.hd.push_back(Trim(a.seconds[r]));
     }
     out.push_back(std::move(p));
@@ -183,7 +182,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       [this] { return CurrentEvent(); },
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
-      }});
+      },
+      &Countries, [this] { return TimetablePath.empty() ? fs::path() : TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
@@ -486,7 +486,8 @@ void Tavolux::BuildExcelChange() {
 void Tavolux::ShowOfficialChange() { Sport().Rerun(); }
 
 void Tavolux::FreezeScbChange() {
-  if (!Form.FreezeScb.checked) Sport().Rerun();
+  // Trampoline parses on any change; the others refresh when the board thaws.
+  if (!Form.FreezeScb.checked || State.ResMode == SportMode::Trampoline) Sport().Rerun();
 }
 
 void Tavolux::SynchroTabsChange() { Sport().PageChanged(); }

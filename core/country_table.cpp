@@ -43,3 +43,14 @@ std::string CountryTable::CountryName(std::string_view code) const {
     if (Trim(CountryGrid.cell(0, r)) == wanted) return CountryGrid.cell(1, r);
   return wanted;
 }
+
+std::string JudgeItemZero(std::size_t n) { return "Judge" + std::to_string(n + 1); }
+
+std::string JudgeBoxItem(const CountryTable& countries, std::size_t n, const std::string& nation,
+                         const std::string& current) {
+  const std::string zero = JudgeItemZero(n);
+  const std::vector<std::string>& heads = countries.LineHeads;
+  bool item = nation == zero || std::find(heads.begin(), heads.end(), nation) != heads.end() ||
+              (!countries.Loaded && nation == current);
+  return item ? nation : zero;
+}

@@ -26,3 +26,10 @@ class CountryTable {
   std::vector<std::string> LineHeads;
   bool Loaded = false;
 };
+
+// Item 0 of judge box n (0-based): "Judge n+1".
+std::string JudgeItemZero(std::size_t n);
+// What judge box n selects for a nation: the item equal to it (item 0, a
+// line head, or without a country file the code the box holds), else item 0.
+std::string JudgeBoxItem(const CountryTable& countries, std::size_t n, const std::string& nation,
+                         const std::string& current);

@@ -28,6 +28,15 @@ void RefitSpectatorGrid(TScreenForm& f) {
   Refit(f.ResGrid, top, top + Height(f.Panel3) + Height(f.Panel4), f.PanelMain.bounds.height);
 }
 
+void FitSpectatorGridToRows(TScreenForm& f) {
+  StringGrid& grid = f.ResGrid;
+  int top = Height(f.Panel1) + Height(f.Panel2);
+  int free = f.PanelMain.bounds.height - (top + Height(f.Panel3) + Height(f.Panel4));
+  int all = grid.rowCount() * grid.defaultRowHeight;
+  grid.bounds.top = top;
+  grid.bounds.height = free < all ? free : all;
+}
+
 void RefitSynchroGrid(TSynchroForm& f) {
   int top = f.TopPanel.bounds.height;
   Refit(f.ResGrid, top, top + Height(f.ResultsPanel) + Height(f.PromoPanel), f.PanelMain.bounds.height);

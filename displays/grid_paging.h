@@ -9,6 +9,8 @@
 void PageGrid(StringGrid& grid, bool rewriteTopRow);
 
 void RefitSpectatorGrid(TScreenForm& form);
+// After a parse: every row, heading included, or the free space when that is less.
+void FitSpectatorGridToRows(TScreenForm& form);
 void RefitSynchroGrid(TSynchroForm& form);
 
 // The spectator legends at a poll tick: shown for eight ticks, blank for four.

@@ -286,10 +286,13 @@ void SynchroBoard::NextPage(const SynchroEvent& e, const SynchroBoardOptions& o)
     StringGrid& d = w_.NumberBoard.SynGrid;
     ListPage(e, o, o.page);
     if (d.tag >= d.rowCount()) d.tag = 1;
+    // After the last page the button stays, so the next click can start again at the top.
+    c_.NextPageButton.visible = d.tag < d.rowCount();
   } else if (o.page == 3 && e.Group() == KindGroup::TeamLike) {
     StringGrid& team = w_.NumberBoard.SynTeamGrid;
     Members(team.tag);
     if (team.tag >= team.rowCount()) team.tag = 1;
+    c_.NextPageButton.visible = team.tag < team.rowCount();
   }
 }
 

@@ -75,6 +75,8 @@ void SynchroModule::SynchroRefresh() {
     LayoutSynchroColumns(ctx_.windows.Synchro, layout);
   };
   ParseSynchroStandings(c.MainMemo.lines, parse, event_, ctx_.windows.Synchro, ctx_.windows.NumberBoard);
+  // The web page needs only the parse: a refresh that fails after it still has a page to build.
+  parsed_ = true;
 
   RunState& st = ctx_.state;
   st.FrenchNow = st.Language == 1 ? true : st.Language == 2 ? !st.FrenchNow : false;
@@ -86,7 +88,6 @@ void SynchroModule::SynchroRefresh() {
     textfile::writeLines(ctx_.workingFolder / "QVN-Synchro.xml",
                          board_.TvLines(event_, o, c.MainMemo.lines, stamp.toStdString()));
   }
-  parsed_ = true;
   if (Refreshed) Refreshed();
 }
 
@@ -136,7 +137,9 @@ void SynchroModule::SynchroStandingsClick() {
   }
   std::vector<std::vector<std::string>> rows;
   for (const auto& row : s.rows) rows.push_back({row[0], row[1], row[2]});
+  standingsTitle_ = s.title;
   if (!ctx_.ui.EditTable("Synchro Standings", s.title, rows)) return;
+  standingsTitle_ = s.title;
   for (std::size_t r = 0; r < s.rows.size() && r < rows.size(); ++r)
     for (std::size_t c = 0; c < 3 && c < rows[r].size(); ++c) s.rows[r][c] = rows[r][c];
   std::string error;
@@ -150,14 +153,14 @@ void SynchroModule::ShowStandingsClick() {
     ctx_.windows.NumberBoard.SetLine(k, text);
     if (ctx_.sendScbLine) ctx_.sendScbLine(k, 1, ctx_.windows.NumberBoard.Line(k));
   };
-  std::optional<CustomStandings> s = ReadCustomStandings(file);
-  if (s) {
+  if (std::optional<CustomStandings> s = ReadCustomStandings(file)) {
+    standingsTitle_ = s->title;
     std::vector<std::string> lines = CustomStandingsLines(*s);
     for (int k = 2; k <= 11; ++k) line(k, lines[static_cast<std::size_t>(k - 1)]);
   } else {
     SynchroStandingsClick();
-    s = ReadCustomStandings(file);
   }
-  line(0, CentreInWidth(s ? s->title : std::string(), 32));
+  // The editor's title, also when it was cancelled.
+  line(0, CentreInWidth(standingsTitle_, 32));
   line(1, "");
 }

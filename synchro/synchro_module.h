@@ -41,7 +41,7 @@ class SynchroModule : public SportModule {
   void SynchroRefresh();
 
   const SynchroEvent& Event() const { return event_; }
-  // A refresh has run since start-up.
+  // A parse has run since start-up.
   bool Parsed() const { return parsed_; }
   // Called at the end of each refresh (the web page follows it).
   std::function<void()> Refreshed;
@@ -54,4 +54,6 @@ class SynchroModule : public SportModule {
   SynchroBoard board_;
   RoutineClock clock_;
   bool parsed_ = false;
+  // The title the standings editor holds.
+  std::string standingsTitle_;
 };

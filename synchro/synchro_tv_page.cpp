@@ -21,10 +21,15 @@ bool Number(const std::string& s, double& value) {
   }
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
+// One line per swimmer: split the plain list first, so an escaped "&amp;" keeps its ";".
+std::string SwimmerLines(const std::string& list) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t semi = list.find(';'); semi != std::string::npos; semi = list.find(';', from)) {
+    out += HtmlEscape(list.substr(from, semi - from)) + "<br>";
+    from = semi + 1;
+  }
+  return out + HtmlEscape(list.substr(from));
 }
 
 }  // namespace
@@ -122,7 +127,7 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
   const auto routine = [&](const char* title, const SynchroTeam& team) {
     line("           <div class=\"routine-title\">" + std::string(title) + "</div>");
     line("           <p class=\"routine-club-name\">" + HtmlEscape(team.name) + "</p>");
-    line("           <p>" + Replace(HtmlEscape(team.list), ";", "<br>") + "</p>");
+    line("           <p>" + SwimmerLines(team.list) + "</p>");
   };
   line("   <td valign=\"top\">");
   line("     <table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"300\" style=\"border-collapse:collapse; border:none;\">");

@@ -252,14 +252,15 @@ void TrampolineBoard::FillSpectator(const TrampolineState& s, const TrampolineBo
     f.LDiver.text = "Suivant: " + s.position + " - " + StripCategoryTags(s.next.name);
     f.LMarks.text = (narrow ? "N: " : "Notes: ") + marks;
     f.LScore.text = "Points: " + s.score;
-    f.LDesc.text = LeftAlign(s.discipline, 12);
+    // The label is right-aligned: the field's own blanks place it.
+    f.LDesc.text = s.disciplineField;
   } else {
     g.setRow(0, {g.cell(0, 0), "Rank", "Name", "Total", o.nationMode ? "Nation" : "Team"});
     f.LRound.text = "Round:" + s.round + "  ";
     f.LDiver.text = "Next : " + s.position + " - " + StripCategoryTags(s.next.name);
     f.LMarks.text = (narrow ? "M: " : "Marks: ") + marks;
     f.LScore.text = "Score: " + s.score;
-    f.LDesc.text = s.discipline + Sp(10);
+    f.LDesc.text = s.disciplineField + Sp(10);
   }
   f.LRank.text = "  ";
   f.LDive.text = s.next.club;

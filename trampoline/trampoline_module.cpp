@@ -56,7 +56,7 @@ void TrampolineModule::TrampolineParse() {
   TrampolineBoardOptions o = Options();
   board_.FillBoard(state_, o);
   board_.FillSpectator(state_, o);
-  RefitSpectatorGrid(ctx_.windows.Screen);
+  FitSpectatorGridToRows(ctx_.windows.Screen);
   ctx_.ui.PumpMessages();
   if (controller)
     for (const std::string& command : TrampolinePlacementCommands(state_)) ctx_.sendScbCommand(command);

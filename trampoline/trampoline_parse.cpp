@@ -17,7 +17,8 @@ TrampolineAthleteRef ReadAthlete(const std::string& l) {
 
 void ParseTrampolineStandings(const std::vector<std::string>& lines, TrampolineState& s) {
   const std::string& head = LineAt(lines, 1);
-  s.discipline = Trim(Field(head, 1, 12));
+  s.disciplineField = Field(head, 1, 12);
+  s.discipline = Trim(s.disciplineField);
   s.eventName = Field(head, 13, 28);
   s.sex = Field(head, 41, 10);
   s.group = Field(head, 51, 10);
@@ -134,4 +135,10 @@ std::string StripCategoryTags(std::string_view name) {
                           "-YOUTH-", "SCR "})
     if (std::size_t at = out.find(tag); at != std::string::npos) out.erase(at, std::string_view(tag).size());
   return out;
+}
+
+std::string RoutineScoreOf(const TrampolineAthlete& a, std::size_t r) {
+  if (r >= a.routines.size()) return {};
+  const std::string& field = a.routines[r];
+  return Trim(r == 0 && !field.empty() ? field.substr(1) : field);
 }

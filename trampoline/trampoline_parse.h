@@ -19,7 +19,8 @@ struct TrampolineAthlete {
 struct TrampolineState {
   static constexpr int kMaxAthletes = 200;
 
-  std::string discipline, eventName, sex, group, round, position, phase, routineCount;
+  // `disciplineField` is columns 1-12 as read; `discipline` its trimmed word.
+  std::string disciplineField, discipline, eventName, sex, group, round, position, phase, routineCount;
   bool travel = false;
   TrampolineAthleteRef next, last;
   std::array<std::string, 5> nextRoutine;
@@ -37,6 +38,10 @@ struct TrampolineState {
 // Throws ConversionError at a missing header line, or at the first athlete
 // line when the routine count is no number; `s` keeps what was read by then.
 void ParseTrampolineStandings(const std::vector<std::string>& lines, TrampolineState& s);
+
+// Routine r's score (0-based) without blanks: its six columns, less the first
+// of routine 1, which is also the last of the athlete's number.
+std::string RoutineScoreOf(const TrampolineAthlete& a, std::size_t r);
 
 // The scoreboard controller's lines of a pass, before and after the screens.
 std::vector<std::string> TrampolineVarCommands(const TrampolineState& s);

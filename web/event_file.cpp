@@ -82,6 +82,7 @@ EventFile ReadTrampolineEventFile(const std::vector<std::string>& lines) {
     for (int r = 1; r <= f.rounds; ++r) {
       const std::string& l = lines[at + static_cast<std::size_t>(r)];
       EventRound round;
+      round.routine = Trim(Field(l, 1, 5));
       round.dd = Trim(Field(l, 1, 4));
       round.penalty = Trim(Field(l, 5, 4));
       round.bonus = Trim(Field(l, 10, 4));

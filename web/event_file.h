@@ -18,7 +18,7 @@ struct EventJudge {
 };
 
 struct EventRound {
-  std::string routine;  // diving: the dive number
+  std::string routine;  // diving: the dive number; trampoline: columns 1-5 of the round line
   std::string height;   // diving only
   std::string dd, penalty, bonus, airtime, score;
   std::vector<std::string> marks;  // one per judge, trimmed

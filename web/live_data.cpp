@@ -92,8 +92,7 @@ void WriteEntry(XmlLines& x, const EventFile& f, const LiveDataInputs& in, bool 
     put("dd", r.dd);
   } else {
     auto [exec, hd] = ExecHd(in, p.name, round);
-    // The event file keeps no routine code apart from the DD: the routine is its number.
-    put("routine", std::to_string(round));
+    put("routine", r.routine);
     put("bonus", r.bonus);
     put("penalty", r.penalty);
     put("airtime", r.airtime);
@@ -199,6 +198,7 @@ std::string BuildDataXml(const EventFile& f, const LiveDataInputs& in) {
   x.Element("rounds", std::to_string(f.rounds));
 
   x.Open("judges");
+  const CountryTable noFile;
   for (std::size_t i = 0; i < f.judges.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
     std::string name = f.judges[i].name;
@@ -210,7 +210,7 @@ std::string BuildDataXml(const EventFile& f, const LiveDataInputs& in) {
       name = "Judge";
     } else {
       nation = f.diving && in.nationMode ? f.judges[i].nation : "CAN";
-      if (box) *box = nation;
+      if (box) *box = JudgeBoxItem(in.countries ? *in.countries : noFile, i, nation, *box);
     }
     if (!in.nationMode) nation = "Judge" + std::to_string(k);
     x.Open("judge");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/controls.h"
+#include "core/country_table.h"
 #include "web/event_file.h"
 
 // What the standings parser of the sport says about the moment.
@@ -41,9 +42,11 @@ struct LiveDataInputs {
   const StringGrid* resultsGrid = nullptr;
   bool manualJudges = false;
   bool nationMode = true;
-  // The nations on the operator window's Judges page; set from the file
-  // unless the judges are entered by hand.
+  // The nations on the operator window's Judges page; unless the judges are
+  // entered by hand each box selects its item for the nation written.
   std::array<std::string, 11>* judgeBoxes = nullptr;
+  // The boxes' items after "Judge n"; none given is a table without a file.
+  const CountryTable* countries = nullptr;
 };
 
 // lastfour.xml; `summary` gets one line per entry for the current-athletes box.

@@ -100,7 +100,8 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
   in.status = SavedEventStatus(ini, liveCode);
   in.counter = IniFile(ini).readInteger("Settings", "WebCounter", 1);
   in.timeOfDay = LiveTimeOfDay();
-  if (kind == 1) in.values = c_.Values();
+  // The kind changes data.xml's round and identifiers only: lastfour.xml walks from the standings always.
+  in.values = c_.Values();
   if (trampoline) in.scores = c_.Scores();
   in.identifier = c_.Identifier;
   in.resultsGrid = &c_.ResultsGrid;
@@ -109,6 +110,7 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
   std::array<std::string, 11> boxes;
   for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k] = c_.Controls.Judge[k].text;
   in.judgeBoxes = &boxes;
+  in.countries = c_.Countries;
 
   // Both files are made before either is written, so a bad line leaves the old pair.
   std::vector<std::string> summary;
@@ -148,10 +150,11 @@ void LiveDataFiles::UploadAdminFile() {
   std::string xml;
   if (c_.Mode() == SportMode::Trampoline) {
     std::vector<AdminEvent> events;
-    std::string timetable = ini.readString("Settings", "TimeTable", "");
+    // The run's timetable, also one assigned since the settings were last written.
+    const fs::path timetable = c_.Timetable ? c_.Timetable() : fs::path();
     if (!timetable.empty()) {
       // Read once each: a meet has hundreds of events.
-      const HxgFile table = HxgFile::Load(ResolveInFolder(c_.WorkingFolder, timetable));
+      const HxgFile table = HxgFile::Load(timetable);
       std::unordered_map<std::string, std::string> saved;
       for (const auto& [key, value] : ini.sectionValues("Phase"))
         if (!cp1252::equalsIgnoreCase(key, "Current")) saved.try_emplace(SameForm(key), Trim(value));

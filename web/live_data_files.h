@@ -11,6 +11,7 @@
 
 #include "core/activity_log.h"
 #include "core/controls.h"
+#include "core/country_table.h"
 #include "core/operator_controls.h"
 #include "core/sport_mode.h"
 #include "web/live_data.h"
@@ -35,6 +36,10 @@ struct LiveDataContext {
   std::function<std::string()> EventChoiceText;
   std::function<void(const std::string& local, const std::string& remote, bool append, const std::string& folder)>
       Upload;
+  // The judge boxes' items after "Judge n".
+  const CountryTable* Countries = nullptr;
+  // The run's assigned timetable, empty when none is.
+  std::function<std::filesystem::path()> Timetable;
 };
 
 // The event status kept for a code in Resolution.ini's [Phase], with "+" and

@@ -130,6 +130,23 @@ TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {
   EXPECT_EQ(board.Line(3), "2                              ");
 }
 
+TEST_F(ButtonActionTest, ShowingCustomStandingsWithoutAFileTitlesTheBoardFromTheEditor) {
+  struct Case {
+    bool ok;
+    const char* title;
+  } cases[] = {{false, "Trophy Standings"}, {true, "Club Trophy"}};
+  SynchroModule& s = app_->Synchro();
+  TNumberBoardForm& board = app_->NumberBoardForm;
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "SynchroStanding.txt");
+    board.SetLine(0, "OLD TITLE");
+    ui_.answer = c.ok;
+    s.ShowStandingsClick();
+    EXPECT_EQ(board.Line(0), CentreInWidth(c.title, 32)) << c.ok;
+    EXPECT_EQ(board.Line(1), "");
+  }
+}
+
 TEST_F(ButtonActionTest, TheAutomaticSwitchShowsTheScoreboardForOneTimerPeriod) {
   Tavolux& a = *app_;
   TrampolineBuilder b;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
@@ -63,6 +65,42 @@ TEST_F(CommandsTest, ButtonsMenuItemsAndCheckBoxes) {
   EXPECT_EQ(Click(*app_, "NoSuchButton"), "unknown button or menu item: NoSuchButton");
   EXPECT_EQ(Click(*app_, "FreezeScb=yes"), "FreezeScb: expected 0 or 1");
   EXPECT_EQ(Click(*app_, "Key=OR"), "Key: expected one letter");
+}
+
+namespace {
+
+class CountingSport : public SportModule {
+ public:
+  CountingSport(SportMode mode, std::shared_ptr<int> reruns) : mode_(mode), reruns_(std::move(reruns)) {}
+  SportMode Mode() const override { return mode_; }
+  void Process() override {}
+  void Rerun() override { ++*reruns_; }
+
+ private:
+  SportMode mode_;
+  std::shared_ptr<int> reruns_;
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, TheFreezeBoxRerunsTrampolineEitherWayAndTheOthersWhenItThaws) {
+  struct Case {
+    SportMode mode;
+    const char* click;
+    int reruns;
+  } cases[] = {
+      {SportMode::Trampoline, "FreezeScb=1", 1}, {SportMode::Trampoline, "FreezeScb=0", 1},
+      {SportMode::Synchro, "FreezeScb=1", 0},    {SportMode::Synchro, "FreezeScb=0", 1},
+      {SportMode::Diving, "FreezeScb=1", 0},     {SportMode::Diving, "FreezeScb=0", 1},
+  };
+  for (const Case& c : cases) {
+    auto reruns = std::make_shared<int>(0);
+    app_->Modules.Register(std::make_unique<CountingSport>(c.mode, reruns));
+    app_->State.ResMode = c.mode;
+    app_->Form.FreezeScb.checked = std::string(c.click).back() == '0';
+    EXPECT_EQ(Click(*app_, c.click), "");
+    EXPECT_EQ(*reruns, c.reruns) << static_cast<int>(c.mode) << " " << c.click;
+  }
 }
 
 TEST_F(CommandsTest, TheFlashOptionAloneChangesWithItsMenuItem) {

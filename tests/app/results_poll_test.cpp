@@ -4,12 +4,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "tests/support/app_test_util.h"
 #include "app/tavolux.h"
 #include "platform/text_file.h"
+#include "synchro/synchro_module.h"
+#include "tests/support/synchro_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -291,6 +295,68 @@ TEST_F(ResultsPollTest, SynchroRunsReorderTheStandingsLines) {
   expected[16] = lines[15];
   expected[17] = "";
   EXPECT_EQ(main_->Form.MainMemo.lines, expected);
+}
+
+namespace {
+
+SynchroBuilder TwoSolos(const std::string& previous, const std::string& routine) {
+  SynchroBuilder b;
+  b.kind = "Solo";
+  b.components = "Execution;Impression";
+  b.previous = previous + ";SMITH, Jane";
+  for (int n = 1; n <= 2; ++n) {
+    SynchroEntry e;
+    e.rank = e.start = std::to_string(n);
+    e.name = "CLUB " + std::to_string(n);
+    e.list = "SWIMMER" + std::to_string(n) + ", Ann;";
+    e.panel1 = " 30.0000";
+    e.panel2 = " 29.0000";
+    e.routine = e.champ = routine;
+    b.entries.push_back(e);
+  }
+  return b;
+}
+
+}  // namespace
+
+TEST_F(ResultsPollTest, ASynchroRefreshAndTheEndOfAPauseRebuildTheTvPage) {
+  main_->State.ResMode = SportMode::Synchro;
+  SynchroModule& synchro = main_->Synchro();
+  const fs::path page = dir_ / "QVNTV.html";
+  struct Case {
+    const char* trigger;
+    std::function<void()> run;
+  } cases[] = {
+      {"refresh", [&] { synchro.SynchroRefresh(); }},
+      {"end of pause",
+       [&] {
+         main_->Form.Standby.checked = false;
+         main_->Upload->StandbyClick();
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string team = std::string("TEAM ") + c.trigger;
+    main_->Form.Standby.checked = true;
+    main_->Form.MainMemo.lines = TwoSolos(team, " 59.0000").Lines();
+    synchro.SynchroRefresh();
+    fs::remove(page);
+    c.run();
+    ASSERT_TRUE(fs::exists(page)) << c.trigger;
+    EXPECT_NE(Read(page).find("<p class=\"routine-club-name\">" + team + "</p>"), std::string::npos) << c.trigger;
+  }
+}
+
+TEST_F(ResultsPollTest, ASynchroRunThatFailsAfterTheParseStillGivesTheWebItsPage) {
+  main_->State.ResMode = SportMode::Synchro;
+  main_->Form.Standby.checked = true;
+  main_->Form.SynchroTabs.index = 2;  // the rank page sorts by the routine score: "n/a" stops the refresh there
+  main_->Form.DisplayFile.text = Write("Standing.txt", textfile::joinLines(TwoSolos("CANADA", "     n/a").Lines())).string();
+  Tick();
+  EXPECT_EQ(Runs(), 1);
+  const auto& log = main_->SpyForm.MemoExtended.lines;
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find(" SynchroRefresh: ") != std::string::npos; }));
+  ASSERT_TRUE(fs::exists(dir_ / "QVNTV.html"));
+  EXPECT_NE(Read(dir_ / "QVNTV.html").find("<p class=\"routine-club-name\">CANADA</p>"), std::string::npos);
 }
 
 TEST_F(ResultsPollTest, ChoosingADisplayFile) {

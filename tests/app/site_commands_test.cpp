@@ -109,6 +109,36 @@ TEST_F(SiteCommandsTest, FreeTextIsStoredAndSentAndACancelResendsTheOldMessage) 
   EXPECT_NE(Read(sent).find("<admin_msg>Pool closed at 6</admin_msg>"), std::string::npos);
 }
 
+TEST_F(SiteCommandsTest, TrampolineAdminListsTheLiveEventsOfTheRunsTimetable) {
+  // How the run came to its timetable; the settings file names none, or another one.
+  struct Case {
+    const char* what;
+    const char* stored;
+    std::function<void(Tavolux&, const std::string&)> assign;
+  };
+  const std::vector<Case> cases{
+      {"--set", "", [](Tavolux& a, const std::string& path) { EXPECT_EQ(SetByName(a, "TimeTable=" + path), ""); }},
+      {"--set over a stored one", "TimeTable=elsewhere.hxg\r\n",
+       [](Tavolux& a, const std::string& path) { EXPECT_EQ(SetByName(a, "TimeTable=" + path), ""); }},
+      {"the menu", "",
+       [this](Tavolux& a, const std::string& path) {
+         ui_.chosenFile = path;
+         a.AssignaTimetableClick();
+       }},
+  };
+  const std::string table = Write("cup.hxg", TrampolineTimetable()).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tavolux& app = Start(std::string("[Settings]\r\nResMode=2\r\n") + c.stored + "[Phase]\r\nF+TUM1=p\r\nM+TRA1=w\r\n",
+                         false);
+    c.assign(app, table);
+    app.LiveData->UploadAdminFile();
+    const std::string admin = Read(dir_ / "admin.xml");
+    EXPECT_NE(admin.find("\t\t<liveEvent>2</liveEvent>\r\n\t\t<type>tumbling</type>"), std::string::npos) << admin;
+    EXPECT_EQ(admin.find("<liveEvent>1</liveEvent>"), std::string::npos) << admin;  // waiting, not live
+  }
+}
+
 TEST_F(SiteCommandsTest, TimeZoneTakesWholeHoursOnly) {
   Tavolux& app = Start("[Settings]\r\nTimeZone=-4\r\n", false);
   EXPECT_EQ(app.Form.Site.SetTimeZone1.caption, "Set Time Zone UTC [-4]");

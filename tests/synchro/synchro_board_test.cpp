@@ -65,6 +65,33 @@ TEST_F(Board, TenSolosPageNinePlusOne) {
   EXPECT_EQ(w.NumberBoard.SynGrid.tag, 1);  // the next click starts at the top
 }
 
+TEST_F(Board, NextPageStaysAfterTheLastPageAndStartsAgainAtTheTop) {
+  // Order and rank pages page the list grid; the presentation page pages the team's members.
+  struct Case {
+    int page;
+    int firstLine;
+    int clicksToTheEnd;
+  } cases[] = {{1, 3, 1}, {2, 3, 1}, {3, 4, 1}};
+  for (const Case& c : cases) {
+    SynchroBuilder b = Solos(10);
+    if (c.page == 3) {
+      b = SynchroBuilder{};
+      b.current = "SPAIN";
+      for (int m = 1; m <= 10; ++m) b.current += ";MEMBER" + std::to_string(m) + ", Ann";
+    }
+    Fill(b, c.page);
+    const std::string top = Line(c.firstLine);
+    ASSERT_FALSE(Trim(top).empty()) << c.page;
+    EXPECT_TRUE(controls.NextPageButton.visible) << c.page;
+    for (int click = 0; click < c.clicksToTheEnd; ++click) board.NextPage(e, o);
+    EXPECT_NE(Line(c.firstLine), top) << c.page;
+    EXPECT_TRUE(controls.NextPageButton.visible) << "the click that wraps must stay possible, page " << c.page;
+    board.NextPage(e, o);
+    EXPECT_EQ(Line(c.firstLine), top) << c.page;
+    EXPECT_TRUE(controls.NextPageButton.visible) << c.page;
+  }
+}
+
 TEST_F(Board, FiveDuetsPageFourPlusOne) {
   SynchroBuilder b = Solos(5);
   b.kind = "Duet";

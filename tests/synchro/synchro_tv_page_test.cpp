@@ -87,6 +87,28 @@ TEST(SynchroTvPage, TheChampionshipColumnSumsThePanelsOrLeavesACellBlank) {
   EXPECT_EQ(Count(page, "<td width=360 style='border:none'></td>"), 1u);
 }
 
+TEST(SynchroTvPage, TheSidePanelBreaksTheSwimmerListBeforeEscapingEachName) {
+  struct Case {
+    const char* list;
+    const char* paragraph;
+  } cases[] = {
+      {"SMITH & CO;DOE, Ann", "<p>SMITH &amp; CO<br>DOE, Ann</p>"},
+      {"A <B>;\"C\";", "<p>A &lt;B&gt;<br>&quot;C&quot;<br></p>"},
+      {"ANNA SMITH;BEA JONES", "<p>ANNA SMITH<br>BEA JONES</p>"},
+      {"", "<p></p>"},
+  };
+  const StringGrid g = DuetGrid();
+  CountryTable countries;
+  for (const Case& c : cases) {
+    SynchroEvent e = Duet();
+    e.current.list = c.list;
+    const std::string page = SynchroTvHtml({g, e, countries, false, false, "", ""}, "t");
+    const std::size_t next = page.find("NEXT ROUTINE");
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_NE(page.find("           " + std::string(c.paragraph) + "\r\n", next), std::string::npos) << c.list;
+  }
+}
+
 class SynchroTvBuild : public WorkingFolderTest {};
 
 TEST_F(SynchroTvBuild, WrittenWholeUploadedUnlessPausedAndNothingBeforeTheFirstRefresh) {

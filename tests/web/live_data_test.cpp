@@ -4,7 +4,9 @@
 #include <QXmlStreamReader>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/text_file.h"
@@ -61,6 +63,8 @@ TrampolineEventSpec Trampoline(int n, int rounds = 2) {
   }
   return s;
 }
+
+std::string ReadFile(const fs::path& p) { return textfile::readBytes(p).value_or("<missing>"); }
 
 LiveDataInputs Live(const std::string& round, const std::string& position, bool final = false) {
   LiveDataInputs in;
@@ -227,6 +231,27 @@ TEST(LastFourTest, WaitingWithFewerThanFourPerformers) {
   EXPECT_EQ(summary.back(), "No Athlete 4");
 }
 
+TEST(LastFourTest, TheRoutineIsTheRoundLinesFirstFiveColumns) {
+  struct Case {
+    std::string columns, routine;
+  };
+  const std::vector<Case> cases{{" 1.2 ", "1.2"}, {"13.45", "13.45"}, {"     ", ""}, {"T1 ab", "T1 ab"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = Trampoline(4).Lines();
+    auto data = std::find(lines.begin(), lines.end(), "[Athlete Data]");
+    ASSERT_NE(data, lines.end());
+    std::string& roundOne = *(data + 2);  // the first performer's first round
+    roundOne.replace(0, 5, c.columns);
+    EventFile f = ReadTrampolineEventFile(lines);
+    std::vector<std::string> summary;
+    // Round 1, next position 2: the last entry (written first) is performer 1's round 1.
+    auto t = ParseXml(BuildLastFourXml(f, Live(" 1", " 2"), summary));
+    ASSERT_FALSE(t["routine"].empty());
+    EXPECT_EQ(t["routine"][0], c.routine) << c.columns;
+    EXPECT_EQ(t["routine"][4], "1.2");  // the next entry: performer 2's round 1 as the fixture writes it
+  }
+}
+
 TEST(LastFourTest, BadRoundOrPositionIsReported) {
   EventFile f = ReadTrampolineEventFile(Trampoline(2).Lines());
   std::vector<std::string> summary;
@@ -274,6 +299,10 @@ TEST(DataXmlTest, StatusAndJudgeRules) {
     in.nationMode = c.nation;
     std::array<std::string, 11> boxes{"SUI"};
     in.judgeBoxes = &boxes;
+    CountryTable countries;
+    countries.Loaded = true;
+    countries.LineHeads = {"CAN", "SUI"};
+    in.countries = &countries;
     auto t = ParseXml(BuildDataXml(f, in));
     EXPECT_EQ(t["status"][0], c.status);
     EXPECT_EQ(t["round"][0], c.round);
@@ -282,6 +311,40 @@ TEST(DataXmlTest, StatusAndJudgeRules) {
     EXPECT_EQ(t["nation"][0], c.judgeNation);
     EXPECT_EQ(t["club"][0], c.judgeNation);
     EXPECT_EQ(boxes[0], c.manual ? "SUI" : "CAN");
+  }
+}
+
+TEST(DataXmlTest, AutomaticJudgesSelectTheBoxItemOfTheirNation) {
+  struct Case {
+    const char* what;
+    bool diving, fileLoaded;
+    std::vector<std::string> heads;
+    std::string box, selected;
+  };
+  const std::vector<Case> cases{
+      {"trampoline, CAN an item", false, true, {"CAN", "USA"}, "USA", "CAN"},
+      {"trampoline, CAN no item", false, true, {"USA", "MEX"}, "USA", "Judge1"},
+      {"no country file, the box holds CAN", false, false, {}, "CAN", "CAN"},
+      {"no country file, the box holds its first item", false, false, {}, "Judge1", "Judge1"},
+      {"diving, the file's nation an item", true, true, {"CAN", "USA"}, "CAN", "USA"},
+      {"diving, the file's nation no item", true, true, {"CAN", "MEX"}, "CAN", "Judge1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DivingEventSpec d;
+    d.judges[0] = "Bob DALE-USA";
+    d.performers = {EventPerformerSpec{"Diver 1", "CAN", "10.0", " 1", {EventRoundSpec{}, EventRoundSpec{}}}};
+    EventFile f = c.diving ? ReadDivingEventFile(d.Lines()) : ReadTrampolineEventFile(Trampoline(1).Lines());
+    LiveDataInputs in = Live(" 1", " 1");
+    CountryTable countries;
+    countries.Loaded = c.fileLoaded;
+    countries.LineHeads = c.heads;
+    in.countries = &countries;
+    std::array<std::string, 11> boxes{c.box};
+    in.judgeBoxes = &boxes;
+    auto t = ParseXml(BuildDataXml(f, in));
+    EXPECT_EQ(boxes[0], c.selected);
+    EXPECT_EQ(t["nation"][0], c.diving ? "USA" : "CAN");  // the file is written with the nation itself
   }
 }
 
@@ -344,6 +407,10 @@ TEST(LiveDataReferenceTest, DivingFiles) {
   in.values.dive = "205B";
   std::array<std::string, 11> boxes;
   in.judgeBoxes = &boxes;
+  CountryTable countries;
+  countries.Loaded = true;
+  countries.LineHeads = {"CAN", "USA", "MEX", "GBR", "FRA"};
+  in.countries = &countries;
   std::vector<std::string> summary;
   std::string lastFour = BuildLastFourXml(f, in, summary);
   std::string data = BuildDataXml(f, in);
@@ -389,6 +456,7 @@ struct LiveFilesFixture {
   StringGrid grid;
   std::vector<std::string> standings{"12:00:01  F+TR_SEN.txt"};
   std::vector<std::string> uploads;
+  std::function<int(const std::string&)> identifier;
   LiveDataFiles files{LiveDataContext{
       log, controls, standby, tempLabel, web, results, grid, work, [] { return SportMode::Trampoline; },
       [this](int) { return (work / "meet" / "display.txt").string(); }, [this] { return standings; },
@@ -397,9 +465,11 @@ struct LiveFilesFixture {
         v.round = " 1";
         v.nextPosition = " 2";
         v.currentName = "Athlete 1";
+        v.nextName = "Athlete 2";
         return v;
       },
-      [] { return std::vector<PerformerScores>{}; }, [](const std::string&) { return 0; }, [] { return true; },
+      [] { return std::vector<PerformerScores>{}; },
+      [this](const std::string& name) { return identifier ? identifier(name) : 0; }, [] { return true; },
       [](const std::string&) {}, [] { return std::string("Womens Trampoline"); },
       [this](const std::string& local, const std::string&, bool, const std::string& folder) {
         uploads.push_back(fs::path(local).filename().string() + " -> " + folder);
@@ -433,6 +503,31 @@ TEST(LiveDataFilesTest, WritesAndUploadsIntoTheLiveFolder) {
   EXPECT_EQ(fx.uploads, (std::vector<std::string>{"admin.xml -> xml", "data.xml -> live/f_tr_sen",
                                                   "lastfour.xml -> live/f_tr_sen"}));
   EXPECT_TRUE(fx.Logged("44  Uploading file data.xml from BuildFlashResults for "));
+}
+
+TEST(LiveDataFilesTest, EveryBuildKindWalksTheLastFourAndChangesOnlyDataXmlsRoundAndIds) {
+  struct Case {
+    int kind;
+    std::string round, currentId, nextId;
+  };
+  const std::vector<Case> cases{{0, "0", "0", "3"}, {1, "1", "1", "3"}, {2, "2", "0", "0"}};
+  std::string lastFour;
+  for (const Case& c : cases) {
+    LiveFilesFixture fx;
+    textfile::writeLines(fx.work / "meet" / "F+TR_SEN.evt", Trampoline(3).Lines());
+    fx.identifier = [](const std::string& name) { return name == "Athlete 1" ? 1 : name == "Athlete 2" ? 3 : 0; };
+    fx.files.BuildWebResultsTrampoline(c.kind, "ignored", 1);
+    // The standings: round 1, next position 2, Athlete 1 just scored.
+    auto last = ParseXml(ReadFile(fx.work / "lastfour.xml"));
+    EXPECT_EQ(last["score"][0], "51.10") << c.kind;  // entry 4: Athlete 1's round 1
+    EXPECT_EQ(last["id"][0], "1") << c.kind;
+    if (lastFour.empty()) lastFour = ReadFile(fx.work / "lastfour.xml");
+    EXPECT_EQ(ReadFile(fx.work / "lastfour.xml"), lastFour) << c.kind;
+    auto data = ParseXml(ReadFile(fx.work / "data.xml"));
+    EXPECT_EQ(data["round"][0], c.round) << c.kind;
+    EXPECT_EQ(data["id"][0], c.currentId) << c.kind;
+    EXPECT_EQ(data["id"][1], c.nextId) << c.kind;
+  }
 }
 
 TEST(LiveDataFilesTest, BadOrMissingFilesWriteNothing) {
