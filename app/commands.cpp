@@ -45,6 +45,8 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"CommentatorFinals1", [](Tavolux& a) { a.RemoteControlClick(3); }},
       {"NumberBoard1", [](Tavolux& a) { a.RemoteControlClick(4); }},
       {"Countdown1", [](Tavolux& a) { a.RemoteControlClick(6); }},
+      {"SetLocation1", [](Tavolux& a) { a.SetLocationClick(1); }},
+      {"SetLocation2", [](Tavolux& a) { a.SetLocationClick(2); }},
       {"ClearLocation1", [](Tavolux& a) { a.RemoteLocations[0].clear(); }},
       {"ClearLocation2", [](Tavolux& a) { a.RemoteLocations[1].clear(); }},
       {"SynStartStop", [](Tavolux& a) { a.Synchro().SynStartStopClick(); }},

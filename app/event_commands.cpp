@@ -17,12 +17,22 @@ void SavePhaseKey(IniFile& ini, const std::string& code, const std::string& lett
 }  // namespace
 
 void Tavolux::RebuildEventResults(const std::string& code, int mode, const char* from) {
-  if (State.ResMode == SportMode::Diving) {
-    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
-    BuildWebResultsDiving();
-  } else {
-    SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
-    for (int slot = 1; slot <= 3; ++slot) LiveData->BuildWebResultsTrampoline(mode, code, slot);
+  switch (State.ResMode) {
+    case SportMode::Diving:
+      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
+      BuildWebResultsDiving();
+      break;
+    // Synchro publishes its one page, whatever the event.
+    case SportMode::Synchro:
+      SpyForm.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
+      BuildSynchroTvPage();
+      break;
+    case SportMode::Trampoline:
+      // The data files belong to the Flash site only; the HTML site has none.
+      if (!Form.UseFlash.checked) return;
+      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
+      for (int slot = 1; slot <= 3; ++slot) LiveData->BuildWebResultsTrampoline(mode, code, slot);
+      break;
   }
   emit eventResultsRebuilt(code, mode);
 }
@@ -34,7 +44,8 @@ void Tavolux::EventChoiceBtnClick() {
   IniFile ini(workingFolder_ / "Resolution.ini");
   std::string current = CurrentEvent();
   const std::string chosen = g.cell(EvCode, EventSelect.Row);
-  if (chosen != current) {
+  // A blank row (no timetable) names no event: the current one stays.
+  if (!chosen.empty() && chosen != current) {
     current = chosen;
     // Saved at once: the uploads read the current event from the file.
     SavePhaseKey(ini, "Current", current);
@@ -43,9 +54,9 @@ void Tavolux::EventChoiceBtnClick() {
   Form.EventChoice.text = Form.EventChoice.hint = current;
   for (int r = 1; r < g.rowCount(); ++r) {
     const std::string proposed = g.cell(EvProposed, r);
-    if (proposed == g.cell(EvCurrent, r)) continue;
-    g.setCell(EvCurrent, r, proposed);
     const std::string code = g.cell(EvCode, r);
+    if (proposed == g.cell(EvCurrent, r) || code.empty()) continue;
+    g.setCell(EvCurrent, r, proposed);
     SavePhaseKey(ini, code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }

@@ -17,6 +17,8 @@ struct TMainForm : ResultsControls {
 
   Bounds bounds{20, 20, 760, 656};
   Edit DisplayFile, DisplayFile2, DisplayFile3;
+  // "QVN RKT Location": the meet manager's program, beside its PDF exports (Flash mode).
+  Edit QVNRKTFile;
   Label Label1;
   Label DisplayFileLabel;
   Label TempFileLabel;  // which temp event file the live data came from
@@ -62,6 +64,7 @@ struct TMainForm : ResultsControls {
     v("DisplayFile", f.DisplayFile);
     v("DisplayFile2", f.DisplayFile2);
     v("DisplayFile3", f.DisplayFile3);
+    v("QVNRKTFile", f.QVNRKTFile);
     v("Label1", f.Label1);
     v("DisplayFileLabel", f.DisplayFileLabel);
     v("TempFileLabel", f.TempFileLabel);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/commands.h"
 #include "app/control_channel.h"
@@ -93,7 +94,25 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   app.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);
-    QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app, file] { DumpScreensTo(app, file); });
+    // The first snapshot follows the first processing run (a watcher takes it
+    // as "up"); from then on every change is written too, once per turn of
+    // the event loop, so a watcher can wait for each effect.
+    struct DumpState {
+      bool started = false, queued = false;
+    };
+    auto state = std::make_shared<DumpState>();
+    QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app, file, state] {
+      state->started = true;
+      DumpScreensTo(app, file);
+    });
+    QObject::connect(&app, &Tavolux::changed, &app, [&app, file, state] {
+      if (!state->started || state->queued) return;
+      state->queued = true;
+      QTimer::singleShot(0, &app, [&app, file, state] {
+        state->queued = false;
+        DumpScreensTo(app, file);
+      });
+    });
   }
   return {};
 }

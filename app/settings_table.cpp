@@ -144,13 +144,18 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(BackColour("CountColor", &D::countdownColor));
   t.push_back(FontName("CFName", "Arial", &D::commentatorFont));
   t.push_back(FontSize("CFSize", "16", &D::commentatorFont));
-  t.push_back(Number("OutputMode", "1", [](Tavolux& a) -> int& { return a.OutputMode; }, 1, 3));
+  SettingKey outputMode = Number("OutputMode", "1", [](Tavolux& a) -> int& { return a.OutputMode; }, 1, 3);
+  outputMode.applied = [](Tavolux& a) { a.UpdateLiveFileNames(); };
+  t.push_back(outputMode);
   t.push_back(Flag(S, "Output", KeyKind::TrueFalse, "False", &TMainForm::CreateStandingstxt1));
   t.push_back(Flag(S, "Masters", KeyKind::OneZero, "0", &TMainForm::MastersMode));
-  t.push_back(Flag(S, "Flash", KeyKind::TrueFalse, "False", &TMainForm::UseFlash));
+  SettingKey flash = Flag(S, "Flash", KeyKind::TrueFalse, "False", &TMainForm::UseFlash);
+  flash.applied = [](Tavolux& a) { ApplyFlashOption(a); };
+  t.push_back(flash);
   t.push_back(Kept(S, "WebCounter", "1"));
   t.push_back(Kept(S, "TimeZone", "-4"));
-  t.push_back(Text(S, "Sync", "\\\\192.168.1.100\\c", [](Tavolux& a) -> std::string& { return a.TimeSource; }));
+  // No computer is assumed to have the correct time: the operator names one.
+  t.push_back(Text(S, "Sync", "", [](Tavolux& a) -> std::string& { return a.TimeSource; }));
   t.push_back(Text(S, "BackgroundImage", "", [](Tavolux& a) -> std::string& { return a.Form.Styles.backgroundImage; }));
   SettingKey sport{S, "ResMode", KeyKind::Sport, "0"};
   sport.applied = [](Tavolux& a) { SportSwitch(a, a.State.ResMode); };
@@ -172,7 +177,10 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(display);
   t.push_back(Text(S, "DisplayFile2", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile2.text; }));
   t.push_back(Text(S, "DisplayFile3", "", [](Tavolux& a) -> std::string& { return a.Form.DisplayFile3.text; }));
-  t.push_back(Kept(S, "QVNRKTFile", kMeetManagerProgram));
+  SettingKey meetManager = Text(S, "QVNRKTFile", kMeetManagerProgram,
+                                [](Tavolux& a) -> std::string& { return a.Form.QVNRKTFile.text; });
+  meetManager.kind = KeyKind::Path;
+  t.push_back(meetManager);
   SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.VideoFile; });
   video.kind = KeyKind::Path;
   // A new installation looks for the capture system's file in the working folder.

@@ -193,8 +193,8 @@ void HeadingsPage2Click(Tavolux& a) {
   if (!textfile::writeAtomic(a.WorkingFolder() / name, BuildResultsHeaderHtml(a.HeaderForm, PageStamp()), &error))
     throw std::runtime_error("Could not write " + name + ": " + error);
   Extended(a, "11  Finished building file " + name);
-  Extended(a, "12  Uploading file " + name + " from HeadingsPage2Click");
   if (!a.Upload->Connected()) return;
+  Extended(a, "12  Uploading file " + name + " from HeadingsPage2Click");
   a.Form.WebTimer.stop();
   a.Poll.ResultsTimer.stop();
   a.Upload->UploadFile((a.WorkingFolder() / name).string(), name, false, "");

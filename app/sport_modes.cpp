@@ -148,9 +148,12 @@ void ApplyFlashOption(Tavolux& app) {
   m.DisplayFileLabel.text = flash ? "Run Event Standings Location" : "Display Standings File";
   if (m.OutputControl.captions.size() > JudgesTab) m.OutputControl.captions[JudgesTab] = flash ? "Judges" : "None";
   m.JudgePanel.visible = flash;
+  m.QVNRKTFile.visible = flash;
   m.MastersMode.visible = app.State.ResMode == SportMode::Diving && !flash;
   if (flash)
     for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
+  // The web timer sends the live file by name: it follows the option and the sport now.
+  app.UpdateLiveFileNames();
 }
 
 void OutputControlChange(Tavolux& m) {

@@ -7,7 +7,6 @@
 #include "data/athlete_detection.h"
 #include "platform/cp1252.h"
 #include "platform/file_age.h"
-#include "platform/ini_file.h"
 #include "web/event_codes.h"
 #include "web/site_maintenance.h"
 
@@ -15,12 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An event file beside a display file, as the meet manager names it or in
-// either case.
+// An event file beside a display file, its name in whatever case the meet
+// manager wrote it (the folder may come from a system that ignores case).
 fs::path EventFileIn(const fs::path& folder, const std::string& code, const std::string& extension) {
-  for (const std::string& name : {code, cp1252::lower(code), cp1252::upper(code)}) {
-    fs::path p = folder / (name + extension);
-    if (fileExists(p)) return p;
+  const std::string wanted = code + extension;
+  if (fileExists(folder / wanted)) return folder / wanted;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (cp1252::equalsIgnoreCase(name, wanted) && fileExists(it->path())) return it->path();
   }
   return {};
 }
@@ -36,7 +38,8 @@ int Tavolux::ChooseTrampolineEvent() {
 }
 
 fs::path Tavolux::ExportFolder() const {
-  return ExportPdfFolder(IniFile(workingFolder_ / "Resolution.ini").readString("Settings", "QVNRKTFile", kMeetManagerProgram));
+  const std::string& program = Form.QVNRKTFile.text;
+  return ExportPdfFolder(program.empty() ? std::string(kMeetManagerProgram) : program);
 }
 
 void Tavolux::ImportandUploadStartListClick() {
@@ -49,12 +52,13 @@ void Tavolux::ImportandUploadStartListClick() {
     if (!ChooseEvent()) return;
     const EventChoice choice = EditorForm.Choice();
     folderCode = BuildEventCode(choice);
-    const fs::path eventFile = fs::path(Form.DisplayFile.text).parent_path() / (folderCode + ".evt");
-    if (fileExists(eventFile)) {
+    const fs::path folder = fs::path(Form.DisplayFile.text).parent_path();
+    const fs::path eventFile = EventFileIn(folder, folderCode, ".evt");
+    if (!eventFile.empty()) {
       DetectNewDivers(eventFile, Competitors, ui_, log);
       LiveData->BuildFlashResults(eventFile.string(), folderCode, 1, 0);
     } else {
-      Message("Could not find file\r" + eventFile.string());
+      Message("Could not find file\r" + (folder / (folderCode + ".evt")).string());
     }
     for (int language = 1; language <= 3; ++language) titles.push_back("Start List " + EventTitle(language, choice));
   } else {
@@ -79,11 +83,14 @@ void Tavolux::ImportandUploadStartListClick() {
   static const char* const kSteps[] = {" 23", " 24", " 25"};
   int which = 0;
   if (const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles, &which)) {
-    SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[std::clamp(which, 0, 2)] : kSteps[0]) +
-                        "  Uploading file startlist.pdf from ImportandUploadStartListClick");
     if (Upload->Connected()) {
+      SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[std::clamp(which, 0, 2)] : kSteps[0]) +
+                          "  Uploading file startlist.pdf from ImportandUploadStartListClick");
       Upload->UploadFile(pdf->string(), "startlist.pdf", false, "live/" + folderCode);
       SpyForm.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
+    } else {
+      Message("Web posting is not connected: the start list " + pdf->filename().string() +
+              " was not uploaded.\rEnable Web Results Posting, then import the start list again.");
     }
   } else {
     SpyForm.AddUploadLine(TimeStamp() + "  Could not find file PDF Start List file" +

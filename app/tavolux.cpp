@@ -187,7 +187,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
-    Upload->MainLiveFile = MainLiveFileName();
+    UpdateLiveFileNames();
     LoadTimetable();
   });
   Upload->RebuildLiveData = [this] {
@@ -210,10 +210,14 @@ std::string Tavolux::MainLiveFileName() const {
   return OutputMode == 2 ? "Resultsb.html" : OutputMode == 3 ? "Resultsc.html" : "Results.html";
 }
 
-void Tavolux::SetOutputMode(int mode) {
-  OutputMode = std::clamp(mode, 1, 3);
+void Tavolux::UpdateLiveFileNames() {
   Upload->CompanionLiveFile = "lastfour.xml";
   Upload->MainLiveFile = MainLiveFileName();
+}
+
+void Tavolux::SetOutputMode(int mode) {
+  OutputMode = std::clamp(mode, 1, 3);
+  UpdateLiveFileNames();
   SpyForm.AddExtended(TimeStamp() + " BuildWebResults from SetOutputMode");
   BuildWebResults(1);
   emit changed();
@@ -221,7 +225,7 @@ void Tavolux::SetOutputMode(int mode) {
 
 void Tavolux::BuildWebResults(int slot) {
   // The live file follows the sport and the Flash option as they are now.
-  Upload->MainLiveFile = MainLiveFileName();
+  UpdateLiveFileNames();
   switch (State.ResMode) {
     case SportMode::Diving:
       SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from BuildWebResults");
@@ -550,6 +554,11 @@ void Tavolux::SynchronizeTimeClick() {
   std::string source = TimeSource;
   if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source, "Set Time")) return;
   TimeSource = source;
+  if (Trim(TimeSource).empty()) {
+    Message("No computer with the correct time is set. Type its name or address under \"Location of Computer with "
+            "the correct time\", or put it in Resolution.ini, [Settings] Sync, for example\rSync=timeserver.local");
+    return;
+  }
   QStringList args = QProcess::splitCommand(QString::fromStdString(cp1252::toUtf8(TimeCommand)));
   if (args.isEmpty()) {
     Message("No time source command is set up. Put one in Resolution.ini, [Settings] TimeCommand, for example\r"
@@ -570,6 +579,18 @@ void Tavolux::RemoteControlClick(int command) {
   std::optional<std::pair<int, int>> countdown;
   if (command == 6) countdown = std::pair{CountHour, CountMinute};
   SendRemoteCommand(RemoteLocations, both, command, countdown);
+}
+
+void Tavolux::SetLocationClick(int n) {
+  std::string& location = RemoteLocations[static_cast<std::size_t>(n == 2 ? 1 : 0)];
+  // The dialog opens beside the copy driven now; the program is chosen, its settings file sits next to it.
+  std::string path = !location.empty() && fileExists(location) ? (fs::path(location).parent_path() / "tavolux").string()
+                                                                : std::string();
+  if (!ui_.ChooseFile("Select Tavolux File", "Tavolux File (tavolux* Tavolux.exe)|tavolux*;Tavolux.exe", path) ||
+      path.empty())
+    return;
+  location = (fs::absolute(path).parent_path() / "Resolution.ini").string();
+  emit changed();
 }
 
 void Tavolux::SponsorsTimerTimer() {
@@ -607,6 +628,9 @@ void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
     CountHour = hour;
     CountMinute = minute;
   }
+  // A display copy shows its screens, not the operator window (the tab
+  // switch brought that to the front) nor the mouse pointer.
+  ui_.SendOperatorWindowBack();
   Form.CursorTimer.start();
   emit changed();
 }

@@ -125,6 +125,9 @@ class Tavolux : public QObject {
   // 2 Resultsb.html, 3 Resultsc.html); Flash and synchro have their own.
   int OutputMode = 1;
   std::string MainLiveFileName() const;
+  // The upload channel's main and companion live files, from the mode, the
+  // sport and the Flash option as they are now.
+  void UpdateLiveFileNames();
   void SetOutputMode(int mode);
   // The web build of the current sport after a run; `slot` is the display file.
   void BuildWebResults(int slot);
@@ -178,6 +181,9 @@ class Tavolux : public QObject {
   void SynAutoResultsMenuClick();
   // The "Remote Control" menu: a page for the other copies.
   void RemoteControlClick(int command);
+  // "Set Location" (1) and "Set Location 2": the other copy's program, chosen
+  // in a file dialog that opens in the folder of the location set now.
+  void SetLocationClick(int n);
   // A command another copy left in this copy's Resolution.ini.
   void SponsorsTimerTimer();
   void CarryOutRemoteCommand(int command, int hour, int minute);

@@ -32,13 +32,14 @@ bool Tavolux::LoadTimetable() {
   }
   ShowSavedStatuses(EventSelect, ini, current);
   SynchroGroups = {};
+  // Without a valid synchro timetable the dialog offers no age group of an old one.
+  std::vector<std::string> shown;
   if (valid && State.ResMode == SportMode::Synchro) {
     SynchroGroups = ReadSynchroGroups(table);
-    std::vector<std::string> shown;
     for (const std::string& group : SynchroGroups.inUse)
       if (!Trim(group).empty()) shown.push_back(group);
-    EditForm.SetAgeGroups(std::move(shown));
   }
+  EditForm.SetAgeGroups(std::move(shown));
   Form.AssignaTimetable.caption = AssignTimetableCaption(TimetablePath, valid);
   emit changed();
   return valid;
@@ -115,25 +116,25 @@ void Tavolux::UploadTimeTable() {
     throw std::runtime_error("Could not write " + name + ": " + error);
   SpyForm.AddExtended(TimeStamp() + " 27  Finished building file " + name);
 
-  // Stopped timers are started again by the upload; without a link they run on.
-  const auto upload = [this](const std::string& file, const std::string& folder) {
+  // Stopped timers are started again by the upload; without a link they run
+  // on, and the log names only uploads that happen.
+  const auto upload = [this](const std::string& file, const std::string& folder, const char* step) {
     if (!Upload->Connected()) return;
+    if (step) SpyForm.AddExtended(TimeStamp() + step + file + " from UploadTimeTable");
     Form.WebTimer.stop();
     Poll.ResultsTimer.stop();
     Upload->UploadFile((workingFolder_ / file).string(), file, false, folder);
   };
-  SpyForm.AddExtended(TimeStamp() + " 28  Uploading file " + name + " from UploadTimeTable");
-  upload(name, "xml");
+  upload(name, "xml", " 28  Uploading file ");
   if (!flash && State.ResMode == SportMode::Synchro) {
     if (!textfile::writeAtomic(workingFolder_ / "index.html", BuildSynchroIndexHtml(table, web.HomePage), &error))
       throw std::runtime_error("Could not write index.html: " + error);
     SpyForm.AddExtended(TimeStamp() + " 29  Building file index.html");
-    upload("index.html", "");
+    upload("index.html", "", nullptr);
   }
   if (flash) {
     LiveData->UploadAdminFile();
-    SpyForm.AddExtended(TimeStamp() + " 31  Uploading file " + name + " from UploadTimeTable");
-    upload(name, "xml");
+    upload(name, "xml", " 31  Uploading file ");
   }
   emit changed();
 }

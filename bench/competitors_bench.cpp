@@ -8,6 +8,7 @@
 
 #include "data/competitors.h"
 #include "data/competitors_store.h"
+#include "data/sponsor_list.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -87,6 +88,25 @@ void BM_LoadCompetitors(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadCompetitors)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The sponsor list of a settings file: range(0) entries under a "Count" of
+// 2 000 (a count far beyond its entries costs no more than the entries).
+void BM_LoadSponsorList(benchmark::State& state) {
+  auto file = std::filesystem::temp_directory_path() / "tavolux_bench_sponsors.ini";
+  std::string bytes = "[Sponsors]\r\nCount=2000\r\n";
+  for (int n = 1; n <= state.range(0); ++n) {
+    const std::string k = std::to_string(n);
+    bytes += "Loc_X_" + k + "=30\r\nLoc_Y_" + k + "=100\r\nSponsor_" + k + "=C:\\Promo\\s" + k + ".jpg\r\n";
+  }
+  textfile::writeAtomic(file, bytes);
+  IniFile ini(file);
+  for (auto _ : state) {
+    std::vector<SponsorRow> rows = ReadSponsorEntries(ini, "30", "100");
+    benchmark::DoNotOptimize(rows);
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadSponsorList)->Arg(2)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,8 @@ class OperatorUi {
   virtual bool ReportError(const std::string& text) { (void)text; return false; }
   // Brings the operator window in front of the display windows.
   virtual void BringOperatorWindowForward() {}
+  // Sends the operator window behind the display windows.
+  virtual void SendOperatorWindowBack() {}
   // Lets pending window messages run.
   virtual void PumpMessages() {}
   // True when a picture file can be shown.

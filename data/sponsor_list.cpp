@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "core/text_ops.h"
+#include "platform/cp1252.h"
 
 namespace {
 
@@ -17,16 +23,50 @@ bool WholeNumber(const std::string& text) {
                      [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The entry number of a key that ends in "_" and digits after `prefix`; 0 when it is not one.
+int EntryNumber(const std::string& key, std::string_view prefix) {
+  if (key.size() <= prefix.size() || !cp1252::equalsIgnoreCase(std::string_view(key).substr(0, prefix.size()), prefix))
+    return 0;
+  const std::string digits = key.substr(prefix.size());
+  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return 0;
+  return std::stoi(digits);
+}
+
 }  // namespace
 
-void TSponsorList::Load(const IniFile& ini) {
-  Rows.clear();
-  const int count = ini.readInteger(kSection, "Count", 0);
-  for (int n = 1; n <= count; ++n) {
-    const std::string k = std::to_string(n);
-    Rows.push_back({ini.readString(kSection, "Loc_X_" + k, "30"), ini.readString(kSection, "Loc_Y_" + k, "100"),
-                    ini.readString(kSection, "Sponsor_" + k, "")});
+std::vector<SponsorRow> ReadSponsorEntries(const IniFile& ini, const std::string& defaultX,
+                                           const std::string& defaultY) {
+  struct Found {
+    std::optional<std::string> x, y, image;
+  };
+  std::map<int, Found> found;
+  std::optional<std::string> countText;
+  for (const auto& [key, value] : ini.sectionValues(kSection)) {
+    if (cp1252::equalsIgnoreCase(key, "Count")) {
+      if (!countText) countText = value;
+    } else if (const int n = EntryNumber(key, "Loc_X_")) {
+      if (!found[n].x) found[n].x = value;
+    } else if (const int n = EntryNumber(key, "Loc_Y_")) {
+      if (!found[n].y) found[n].y = value;
+    } else if (const int n = EntryNumber(key, "Sponsor_")) {
+      if (!found[n].image) found[n].image = value;
+    }
   }
+  const int last = found.empty() ? 0 : found.rbegin()->first;
+  const int count = std::min(countText ? StrToIntDef(Trim(*countText), 0) : 0, last);
+  std::vector<SponsorRow> rows;
+  for (int n = 1; n <= count; ++n) {
+    auto it = found.find(n);
+    const Found none;
+    const Found& f = it == found.end() ? none : it->second;
+    rows.push_back({f.x.value_or(defaultX), f.y.value_or(defaultY), f.image.value_or("")});
+  }
+  return rows;
+}
+
+void TSponsorList::Load(const IniFile& ini) {
+  Rows = ReadSponsorEntries(ini, "30", "100");
   if (Rows.empty()) Rows.push_back(Placeholder());
 }
 

@@ -14,6 +14,13 @@ struct SponsorRow {
   std::string Image;
 };
 
+// The entries of the "Sponsors" section, 1 to "Count", each key missing
+// taking its default. "Count" is held to the entries the section has: a
+// count beyond the last numbered key lists nothing more. One pass over the
+// section, however many keys it holds.
+std::vector<SponsorRow> ReadSponsorEntries(const IniFile& ini, const std::string& defaultX,
+                                           const std::string& defaultY);
+
 class TSponsorList {
  public:
   static constexpr const char* kNone = "***none found***";

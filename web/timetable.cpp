@@ -9,6 +9,7 @@
 #include "core/text_ops.h"
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
+#include "data/sponsor_list.h"
 #include "web/event_codes.h"
 #include "web/live_data.h"
 
@@ -135,13 +136,11 @@ SynchroGroupLists ReadSynchroGroups(const HxgFile& t) {
 
 std::vector<SiteSponsor> ReadSiteSponsors(const IniFile& ini) {
   std::vector<SiteSponsor> out;
-  const int count = std::clamp(ini.readInteger("Sponsors", "Count", 0), 0, 1000);
-  for (int n = 1; n <= count; ++n) {
-    const std::string k = std::to_string(n);
-    std::string image = ini.readString("Sponsors", "Sponsor_" + k, "");
+  for (SponsorRow& row : ReadSponsorEntries(ini, "", "")) {
+    std::string image = std::move(row.Image);
     std::size_t cut = image.find_last_of("\\/");
     if (cut != std::string::npos) image.erase(0, cut + 1);
-    out.push_back({image, ini.readString("Sponsors", "Loc_X_" + k, ""), ini.readString("Sponsors", "Loc_Y_" + k, "")});
+    out.push_back({image, row.X, row.Y});
   }
   return out;
 }

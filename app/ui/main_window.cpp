@@ -346,13 +346,8 @@ void MainWindow::BuildMenus() {
   remote->addSeparator();
   for (int n = 0; n < 2; ++n) {
     QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));
-    connect(set, &QAction::triggered, this, [this, n] {
-      // The other copy is chosen by its program; its settings file sits beside it.
-      QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Tavolux File"), QString(),
-                                                  QStringLiteral("Tavolux File (tavolux*)"));
-      if (file.isEmpty()) return;
-      main_.RemoteLocations[static_cast<std::size_t>(n)] = B(QFileInfo(file).absolutePath() + "/Resolution.ini");
-    });
+    connect(set, &QAction::triggered, this,
+            [this, n] { main_.Guarded("SetLocationClick", [this, n] { main_.SetLocationClick(n + 1); }); });
     QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
     connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
   }

@@ -1,8 +1,6 @@
 #include "app/ui/video_setup_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -60,9 +58,10 @@ void RunVideoSetup(Tavolux& app, OutputTabsWidget& tabs, QWidget* parent) {
     QObject::connect(spin, &QSpinBox::valueChanged, &dialog, [&app, &dialog, edit = edit](int v) {
       edit->value = v;
       app.LayoutRefresh();
-      // The window moved over the dialog: bring the dialog and the pointer back.
+      // The window moved over the dialog: bring the dialog and the pointer back,
+      // through the program's own cursor state so it stays true.
       dialog.raise();
-      QApplication::restoreOverrideCursor();
+      app.Ui().SetCursorHidden(false);
     });
     sizeForm->addRow(QString::fromLatin1(caption), spin);
   }

@@ -79,6 +79,10 @@ void WidgetUi::BringOperatorWindowForward() {
   window_->activateWindow();
 }
 
+void WidgetUi::SendOperatorWindowBack() {
+  if (window_) window_->lower();
+}
+
 void WidgetUi::PumpMessages() { QCoreApplication::processEvents(); }
 
 bool WidgetUi::CanShowPicture(const std::string& file) { return CanLoadPicture(file); }

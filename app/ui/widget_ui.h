@@ -19,6 +19,7 @@ class WidgetUi : public OperatorUi {
   bool ShowMessage(const std::string& text) override;
   bool ReportError(const std::string& text) override;
   void BringOperatorWindowForward() override;
+  void SendOperatorWindowBack() override;
   void PumpMessages() override;
   bool CanShowPicture(const std::string& file) override;
   std::pair<int, int> CursorPos() override;

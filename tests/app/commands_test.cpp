@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/startup.h"
@@ -127,4 +128,31 @@ TEST_F(CommandsTest, TimeIsSetByTheConfiguredCommandWithTheSourceAsOneArgument) 
   EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
   EXPECT_TRUE(std::filesystem::exists(marker));  // one argument, no shell
+}
+
+// No computer is assumed to have the correct time: with none named the
+// operator is told how to name one, and nothing is started.
+TEST_F(CommandsTest, WithoutATimeSourceTheOperatorIsToldHowToSetOne) {
+  EXPECT_EQ(app_->TimeSource, "");
+  std::filesystem::path marker = dir_ / "clock-set";
+  app_->TimeCommand = "true %1";
+  struct Case {
+    const char* source;
+    const char* told;  // part of the message, or "" for none
+  } cases[] = {{"", "[Settings] Sync"}, {"   ", "[Settings] Sync"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.source + "]");
+    app_->TimeSource = c.source;
+    app_->SpyForm.MemoExtended.lines.clear();
+    EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
+    const auto& lines = app_->SpyForm.MemoExtended.lines;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(c.told) != std::string::npos; }));
+  }
+  // Named, the command runs with it.
+  app_->TimeSource = "timeserver.local";
+  app_->TimeCommand = "touch " + marker.string();
+  EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }

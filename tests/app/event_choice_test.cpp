@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
@@ -88,4 +90,28 @@ TEST_F(EventChoiceTest, ChoicesAreSetByNameAndDumped) {
   EXPECT_EQ(editor["EventSex"].toObject()["index"].toInt(), 1);
   EXPECT_EQ(title["GroupMeet"].toObject()["index"].toInt(), 7);
   EXPECT_FALSE(title["visible"].toBool());
+}
+
+// The diving start list takes the chosen event's file beside the display
+// file, whatever the case the meet manager gave its name.
+TEST_F(EventChoiceTest, TheStartListFindsItsEventFileInAnyCase) {
+  const auto missing = [this] {
+    const auto& lines = app_->SpyForm.MemoExtended.lines;
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Could not find file") != std::string::npos && l.find("F10of.evt") != std::string::npos;
+    });
+  };
+  for (const char* name : {"F10of.evt", "f10of.evt", "F10OF.EVT", "f10OF.Evt"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path meet = dir_ / (std::string("meet-") + name);
+    std::filesystem::create_directories(meet);
+    Write("meet-" + std::string(name) + "/" + name, "[Event]\r\nRounds=1\r\n[Athlete Data]\r\n");
+    app_->Form.DisplayFile.text = (meet / "Standing.txt").string();
+    app_->SpyForm.MemoExtended.lines.clear();
+    app_->ImportandUploadStartListClick();
+    EXPECT_FALSE(missing());
+  }
+  app_->Form.DisplayFile.text = (dir_ / "Standing.txt").string();
+  app_->ImportandUploadStartListClick();
+  EXPECT_TRUE(missing());  // none there: the operator hears the name looked for
 }

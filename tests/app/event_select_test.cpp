@@ -1,13 +1,17 @@
 // The timetable and the event controls as the program runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "data/competitors.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "platform/ini_file.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/synchro_fixture.h"
 #include "tests/support/timetable_fixture.h"
+#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -206,11 +210,114 @@ TEST_F(EventSelectTest, StartListImportFindsAthletesAndTheExport) {
   EXPECT_TRUE(Logged(spy.memo1, "Could not find file PDF Start List file"));
 
   Write("qvn/Exports/pdf/Start List Trampoline Hommes Senior Final.pdf", "%PDF");
+  ui_.messages.clear();
   app_->ImportandUploadStartListClick();
-  EXPECT_TRUE(Logged(spy.MemoExtended, " 23  Uploading file startlist.pdf from ImportandUploadStartListClick"));
+  // Found, but posting is off: the operator is told, the log names no upload.
+  EXPECT_FALSE(Logged(spy.MemoExtended, " 23  Uploading file startlist.pdf"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].find("Start List Trampoline Hommes Senior Final.pdf was not uploaded"), std::string::npos)
+      << ui_.messages[0];
   // The athlete is known now: not added twice.
   int rows = 0;
   for (int r = 1; r < app_->Competitors.DiverList.rowCount(); ++r)
     rows += app_->Competitors.DiverList.cell(ColName, r) == "SMITH,JOHN";
   EXPECT_EQ(rows, 1);
+}
+
+// The event title dialog offers the age groups of the timetable in force:
+// none once the timetable is no longer valid, however that came about.
+TEST_F(EventSelectTest, AnInvalidTimetableEmptiesTheAgeGroups) {
+  struct Case {
+    const char* what;
+    std::string replacement;  // the assigned file's new content; empty: the file is gone
+  } cases[] = {
+      {"not a timetable", "[General]\r\nOutput=Competitors\r\n[Details]\r\nRowCount=5\r\nColCount=12\r\n"},
+      {"one row", "[General]\r\nOutput=Timetable\r\n[Details]\r\nRowCount=1\r\nColCount=39\r\n"},
+      {"gone", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto table = Write("synchro.hxg", SynchroTimetable());
+    Write("Resolution.ini", "[Settings]\r\nResMode=1\r\nTimeTable=" + table.string() + "\r\n");
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+    ASSERT_EQ(app_->EditForm.SynchroGroup.captions, std::vector<std::string>{"12 & Under"});
+    if (c.replacement.empty()) fs::remove(table);
+    else Write("synchro.hxg", c.replacement);
+    EXPECT_FALSE(app_->LoadTimetable());
+    EXPECT_TRUE(app_->EditForm.SynchroGroup.captions.empty());
+    EXPECT_EQ(app_->EditForm.SynchroGroup.index, -1);
+  }
+}
+
+// A status change rebuilds what the sport publishes: the synchro page in
+// synchro, the data files only on the Flash site in trampoline.
+TEST_F(EventSelectTest, AStatusChangeRunsTheSportsOwnBuild) {
+  SynchroEntry team;
+  team.rank = "1";
+  team.name = "SPAIN";
+  team.start = "1";
+  team.list = "GARCIA, Ana;LOPEZ, Eva;";
+  team.routine = " 88.0000";
+  SynchroBuilder synchro;
+  synchro.entries = {team};
+  struct Case {
+    const char* settings;
+    const char* built;     // the builder's line in the Extended Log, or ""
+    bool page;             // QVNTV.html is written
+    bool dataBuild;        // the data files' builder ran (its outcome is its own test's)
+  } cases[] = {
+      {"ResMode=1", " BuildSynchroTvPage from EventStatusChange", true, false},
+      {"ResMode=2", "", false, false},
+      {"ResMode=2\r\nFlash=True", " BuildWebResultsTrampoline from EventStatusChange", false, true},
+      {"ResMode=0", " BuildWebResultsDiving from EventStatusChange", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    for (const char* old : {"QVNTV.html", "data.xml", "lastfour.xml"}) fs::remove(dir_ / old);
+    // Trampoline standings name the event file the data files come from.
+    Write("Standing.txt", std::string(c.settings).find("ResMode=1") != std::string::npos
+                              ? textfile::joinLines(synchro.Lines())
+                              : "12:00:01\r\n");
+    Write("F3OP.evt", "[Event]\r\nRounds=1\r\n[Athlete Data]\r\n");
+    Write("Resolution.ini", std::string("[Settings]\r\n") + c.settings + "\r\nDisplayFile=" +
+                                (dir_ / "Standing.txt").string() + "\r\n[Phase]\r\nCurrent=F3OP\r\n");
+    app_ = std::make_unique<Tavolux>(dir_, ui_);
+    StartUp(*app_);
+    app_->Poll.ResultsTimerTimer();
+    fs::remove(dir_ / "QVNTV.html");
+    app_->SpyForm.MemoExtended.lines.clear();
+    app_->SpyForm.memo1.lines.clear();
+    EXPECT_EQ(Click(*app_, "EventStatus=p"), "");
+    const auto& extended = app_->SpyForm.MemoExtended.lines;
+    EXPECT_EQ(std::count_if(extended.begin(), extended.end(),
+                            [](const std::string& l) { return l.find(" from EventStatusChange") != std::string::npos; }),
+              *c.built ? 1 : 0);
+    if (*c.built) {
+      EXPECT_TRUE(Logged(app_->SpyForm.MemoExtended, c.built));
+    }
+    EXPECT_EQ(fs::exists(dir_ / "QVNTV.html"), c.page);
+    if (!c.dataBuild) {
+      EXPECT_FALSE(fs::exists(dir_ / "lastfour.xml"));
+      EXPECT_EQ(app_->SpyForm.memo1.lines, std::vector<std::string>{});
+    }
+  }
+}
+
+// Without a timetable the dialog's only row is blank: OK on it is no choice.
+TEST_F(EventSelectTest, OkOnTheBlankRowKeepsTheCurrentEvent) {
+  Write("Resolution.ini", "[Settings]\r\nResMode=0\r\n[Phase]\r\nCurrent=M10OP\r\nM10OP=p\r\n");
+  app_ = std::make_unique<Tavolux>(dir_, ui_);
+  StartUp(*app_);
+  QObject::connect(app_.get(), &Tavolux::eventResultsRebuilt,
+                   [this](const std::string& code, int mode) { rebuilt_.push_back(code + ":" + std::to_string(mode)); });
+  ui_.row = 1;
+  ui_.proposals = {{1, "f"}};
+  app_->EventChoiceBtnClick();
+  EXPECT_EQ(Phase("Current"), "M10OP");
+  EXPECT_EQ(app_->Form.EventChoice.text, "M10OP");
+  EXPECT_EQ(app_->CurrentEvent(), "M10OP");
+  EXPECT_EQ(Phase("M10OP"), "p");
+  EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Phase", ""));
+  EXPECT_EQ(rebuilt_, std::vector<std::string>{});
 }

@@ -1,11 +1,17 @@
 // The output tabs: position edits move the windows; font, colour and picture
 // buttons go through dialogs a test answers.
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 #include "app/ui/output_tabs.h"
+#include "app/ui/video_setup_dialog.h"
 #include "app/sport_modes.h"
 #include "tests/support/ui_test_util.h"
 
@@ -191,4 +197,30 @@ TEST_F(OutputTabsTest, BackgroundImageChosenClearedOrRejected) {
   EXPECT_EQ(messages_, (std::vector<std::string>{"Could not load background bitmap image\r" + bad}));
   EXPECT_EQ(main_->Form.Styles.backgroundImage, "");
   EXPECT_FALSE(main_->Displays.PictureInUse);
+}
+
+// A size edit of the video setup shows the pointer again through the
+// program's own cursor state; a pointer someone else chose stays as it is.
+TEST_F(OutputTabsTest, VideoSetupShowsThePointerThroughTheProgramsCursorState) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ui_.cursor.clear();
+  bool edited = false;
+  QTimer::singleShot(0, [&edited] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->windowTitle() != QStringLiteral("Video Interface Setup")) continue;
+      const QList<QSpinBox*> spins = w->findChildren<QSpinBox*>();
+      if (!spins.isEmpty()) {
+        spins.front()->setValue(spins.front()->value() + 1);
+        edited = true;
+      }
+      static_cast<QDialog*>(w)->accept();
+    }
+  });
+  RunVideoSetup(*main_, *tabs_, operator_.get());
+  EXPECT_TRUE(edited);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_NE(std::find(ui_.cursor.begin(), ui_.cursor.end(), false), ui_.cursor.end());
+  EXPECT_EQ(std::find(ui_.cursor.begin(), ui_.cursor.end(), true), ui_.cursor.end());
 }

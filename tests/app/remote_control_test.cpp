@@ -2,6 +2,11 @@
 // working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
@@ -101,4 +106,89 @@ TEST_F(RemoteControlTest, TheSponsorPageShowsThePromoPicture) {
   EXPECT_TRUE(b.SponsorForm.SponsorImage.visible);
   EXPECT_EQ(b.SponsorForm.SponsorImage.file, b.SponsorFile);
   EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "");
+}
+
+namespace {
+
+// Records the order in which the operator window is raised and lowered.
+struct StackingUi : OperatorUi {
+  std::vector<std::string> calls;
+  void BringOperatorWindowForward() override { calls.push_back("forward"); }
+  void SendOperatorWindowBack() override { calls.push_back("back"); }
+};
+
+}  // namespace
+
+// After a page command the receiving copy's operator window ends behind its
+// display windows and the idle pointer hides; board steps leave it alone.
+TEST_F(RemoteControlTest, APageCommandLeavesTheOperatorWindowBehindTheDisplays) {
+  StackingUi stacking;
+  Tavolux c(dir_ / "c", stacking);
+  StartUp(c);
+  struct Case {
+    int sent;
+    bool page;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {6, true}, {9, true}, {-1, true}, {11, false}, {14, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sent);
+    stacking.calls.clear();
+    c.Form.CursorTimer.stop();
+    IniFile(Ini("c")).writeInteger("Sponsor", "Update", k.sent);
+    c.SponsorsTimerTimer();
+    if (k.page) {
+      ASSERT_FALSE(stacking.calls.empty());
+      EXPECT_EQ(stacking.calls.back(), "back");
+    } else {
+      EXPECT_EQ(std::count(stacking.calls.begin(), stacking.calls.end(), "back"), 0);
+    }
+    EXPECT_EQ(c.Form.CursorTimer.isActive(), k.page);
+  }
+}
+
+namespace {
+
+// Records where the file dialog opens and picks the program it is told to.
+struct PickingUi : OperatorUi {
+  std::vector<std::string> startedAt;
+  std::string pick;
+  bool ChooseFile(const std::string& caption, const std::string&, std::string& path) override {
+    EXPECT_EQ(caption, "Select Tavolux File");
+    startedAt.push_back(path);
+    if (pick.empty()) return false;
+    path = pick;
+    return true;
+  }
+};
+
+}  // namespace
+
+// "Set Location" opens in the folder of the copy driven now, when it is there.
+TEST_F(RemoteControlTest, SetLocationOpensBesideTheCurrentLocation) {
+  PickingUi picking;
+  Tavolux c(dir_ / "c", picking);
+  StartUp(c);
+  struct Case {
+    std::string current;  // the location before
+    std::string pick;     // the program chosen; "" cancels
+    std::string folder;   // where the dialog opened; "" for its own choice
+    std::string after;
+  } cases[] = {
+      {Ini("b").string(), (dir_ / "a" / "tavolux").string(), (dir_ / "b").string(), Ini("a").string()},
+      {"", (dir_ / "b" / "tavolux").string(), "", Ini("b").string()},
+      {(dir_ / "gone" / "Resolution.ini").string(), "", "", (dir_ / "gone" / "Resolution.ini").string()},
+      {Ini("a").string(), "", (dir_ / "a").string(), Ini("a").string()},
+  };
+  for (const int n : {1, 2}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::to_string(n) + " " + k.current);
+      std::string& location = c.RemoteLocations[static_cast<std::size_t>(n - 1)];
+      location = k.current;
+      picking.startedAt.clear();
+      picking.pick = k.pick;
+      EXPECT_EQ(Click(c, "SetLocation" + std::to_string(n)), "");
+      ASSERT_EQ(picking.startedAt.size(), 1u);
+      EXPECT_EQ(fs::path(picking.startedAt[0]).parent_path().string(), k.folder);
+      EXPECT_EQ(location, k.after);
+    }
+  }
 }

@@ -47,7 +47,7 @@ TEST_F(SettingsStoreTest, MissingFileGivesDefaultsAndTheWriterOrder) {
   std::vector<std::string> order = {"[Sponsor]",    "SponsorMode=1", "Update=0",     "[Heading]",
                                     "Line4=Quorvane (QVN) Inc.",      "[Settings]",  "MainLeft=20",
                                     "SLeft=801",    "CWidth=800",    "VideoLeft=0",  "CountHeight=600",
-                                    "BColor=8454143", "FName=Arial", "Output=False", "Sync=\\\\192.168.1.100\\c",
+                                    "BColor=8454143", "FName=Arial", "Output=False", "Sync=",
                                     "ResMode=0",    "FBold=1",       "SponsorFile2=", "Language=0",
                                     "CountryMode=True", "ShowLiveAB=0", "[Web]",      "Host=",
                                     "[Promo]",      "Line1=",        "[Competitors]", "[Phase]",
@@ -249,4 +249,32 @@ TEST_F(SettingsStoreTest, TheWebHostIsTheFtpHostOfUploadIniAndNeverReadBack) {
   ASSERT_NE(web, std::string::npos);
   EXPECT_EQ(lines[web + 1], "Host=ftp.venue.test");
   EXPECT_EQ(Read(dir_ / "Resolution.ini").find("s3cret"), std::string::npos);
+}
+
+// "QVN RKT Location" is an operator control: set for the run by name, used at
+// once, and stored at shutdown as the control holds it.
+TEST_F(SettingsStoreTest, TheMeetManagerLocationIsSetLikeTheOtherControls) {
+  struct Case {
+    std::string stored;  // in the file before start-up; "" none
+    std::string set;     // --set value; "" keeps the stored one
+    std::string used;    // the program's folder the exports are looked for in
+    std::string written;
+  } cases[] = {
+      {"", "", "C:\\Program Files\\QVN RKT", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"},
+      {"/meet/rkt/old.exe", "", "/meet/rkt", "/meet/rkt/old.exe"},
+      {"/meet/rkt/old.exe", "/venue/qvn/new.exe", "/venue/qvn", "/venue/qvn/new.exe"},
+      {"", "/venue/qvn/new.exe", "/venue/qvn", "/venue/qvn/new.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + " | " + c.set);
+    Write("Resolution.ini", c.stored.empty() ? "[Settings]\r\n" : "[Settings]\r\nQVNRKTFile=" + c.stored + "\r\n");
+    Tavolux main(dir_, ui_);
+    StartUp(main);
+    if (!c.set.empty()) {
+      EXPECT_EQ(SetByName(main, "QVNRKTFile=" + c.set), "");
+    }
+    EXPECT_EQ(main.ExportFolder(), fs::path(c.used) / "Exports" / "pdf");
+    ASSERT_TRUE(WriteSettings(main, nullptr));
+    EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "QVNRKTFile", "<none>"), c.written);
+  }
 }

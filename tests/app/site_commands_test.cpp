@@ -301,3 +301,37 @@ TEST_F(SiteCommandsTest, LinksOpenTheSiteOfTheSport) {
 }
 
 }  // namespace
+
+// "Uploading file" lines name uploads that happen; a start list found while
+// posting is off is not dropped in silence.
+TEST_F(SiteCommandsTest, UploadLinesOnlyForUploadsThatHappen) {
+  Write("Timetable.hxg", TrampolineTimetable());
+  fs::create_directories(dir_ / "rkt" / "Exports" / "pdf");
+  Write("rkt/Exports/pdf/Start List Trampoline Hommes Senior Final.pdf", "%PDF");
+  struct Case {
+    const char* command;
+    const char* line;
+  } cases[] = {
+      {"HeadingsPage2", " 12  Uploading file ResultsHeader.html from HeadingsPage2Click"},
+      {"Timetable1", " 28  Uploading file config.xml from UploadTimeTable"},
+      {"Timetable1", " 31  Uploading file config.xml from UploadTimeTable"},
+      {"ImportandUploadStartList", " 23  Uploading file startlist.pdf from ImportandUploadStartListClick"},
+  };
+  for (const bool posting : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.line) + (posting ? " posting" : " not posting"));
+      Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() +
+                               "\r\nQVNRKTFile=" + (dir_ / "rkt" / "rkt.exe").string() +
+                               "\r\n[Phase]\r\nCurrent=M+TRA1\r\n",
+                           posting);
+      ui_.messages.clear();
+      EXPECT_EQ(Click(app, c.command), "");
+      EXPECT_EQ(Logged(app.SpyForm.MemoExtended, c.line), posting);
+      const bool told = std::any_of(ui_.messages.begin(), ui_.messages.end(), [](const std::string& m) {
+        return m.find("not connected") != std::string::npos && m.find("start list") != std::string::npos;
+      });
+      EXPECT_EQ(told, !posting && std::string(c.command) == "ImportandUploadStartList");
+    }
+  }
+  EXPECT_EQ(Read(server_ / "trampoline" / "Generic" / "live" / "m_tra1" / "startlist.pdf"), "%PDF");
+}

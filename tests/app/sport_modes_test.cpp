@@ -9,6 +9,7 @@
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
 #include "app/startup.h"
+#include "app/commands.h"
 
 namespace fs = std::filesystem;
 
@@ -202,5 +203,43 @@ TEST_F(SportModesTest, TheCountdownTargetIsKeptAcrossTabSwitches) {
     OutputControlChange(m);
     EXPECT_EQ(m.CountHour, 23) << tab;
     EXPECT_EQ(m.CountMinute, 59) << tab;
+  }
+}
+
+// The web timer sends the live file by name: the name is right as soon as the
+// sport, the Flash option or start-up decides it, before any build.
+TEST_F(WorkingFolderTest, TheLiveFileNameFollowsTheSportAndFlashAtOnce) {
+  struct Case {
+    const char* settings;
+    std::vector<const char*> clicks;  // operator commands or --set assignments after start-up
+    const char* live;
+  } cases[] = {
+      // A stored Flash option outside trampoline is dropped at start-up.
+      {"ResMode=0\r\nFlash=True\r\nOutputMode=2", {}, "Resultsb.html"},
+      {"ResMode=2\r\nFlash=True", {}, "data.xml"},
+      {"ResMode=1\r\nOutputMode=3", {}, "QVNTV.html"},
+      {"ResMode=0", {"Synchro"}, "QVNTV.html"},
+      {"ResMode=2\r\nFlash=True", {"Diving"}, "Results.html"},
+      {"ResMode=2", {"UseFlash=1"}, "data.xml"},
+      {"ResMode=2\r\nFlash=True\r\nOutputMode=3", {"UseFlash=0"}, "Resultsc.html"},
+      {"ResMode=2", {"set Flash=True"}, "data.xml"},
+      {"ResMode=0", {"set OutputMode=2"}, "Resultsb.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Write("Resolution.ini", std::string("[Settings]\r\n") + c.settings + "\r\n");
+    OperatorUi ui;
+    Tavolux m(dir_, ui);
+    StartUp(m);
+    for (const char* click : c.clicks) {
+      const std::string step = click;
+      if (step.rfind("set ", 0) == 0) {
+        EXPECT_EQ(SetByName(m, step.substr(4)), "");
+      } else {
+        EXPECT_EQ(Click(m, step), "");
+      }
+    }
+    EXPECT_EQ(m.Upload->MainLiveFile, c.live);
+    EXPECT_EQ(m.Upload->CompanionLiveFile, "lastfour.xml");
   }
 }

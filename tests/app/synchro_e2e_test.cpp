@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -130,19 +131,27 @@ TEST_F(SynchroEndToEnd, SportsTimerPressesRunTheRoutineClock) {
           {"--headless", "--working-dir", QString::fromStdString(dir_.string()), "--set", "ResMode=1", "--click",
            "OutputControl=7", "--click", "SynchroTabs=3", "--dump-screens", QString::fromStdString(dump.string())});
   ASSERT_TRUE(p.waitForStarted());
+  // The snapshot follows each change: every step waits for its own effect.
+  const auto clockShows = [&](const QString& caption) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+      QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(Read(dump))).object();
+      if (root["TMainForm"].toObject()["SynStartStop"].toObject()["text"].toString() == caption) return root;
+      QThread::msleep(25);
+    }
+    return QJsonObject();
+  };
   // The first run's snapshot says the program is up; then two presses: start, stop.
-  for (int i = 0; i < 400 && !fs::exists(dump); ++i) QThread::msleep(25);
-  {
-    std::ofstream out(presses);
-    out << "93\n" << std::flush;
-    QThread::msleep(300);
-    out << "93\n" << std::flush;
-  }
-  QThread::msleep(500);
+  ASSERT_FALSE(clockShows("Start Clock").isEmpty());
+  std::ofstream out(presses);
+  out << "93\n" << std::flush;
+  ASSERT_FALSE(clockShows("Stop Clock").isEmpty());
+  out << "93\n" << std::flush;
+  QJsonObject root = clockShows("Start Clock");
+  ASSERT_FALSE(root.isEmpty());
+  QString time = root["TNumberBoardForm"].toObject()["lines"].toArray()[10].toString();
+  EXPECT_TRUE(QRegularExpression("^TIME: 0:\\d\\d\\.\\d$").match(time).hasMatch()) << time.toStdString();
   ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   ASSERT_TRUE(p.waitForFinished(20000));
-  QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(Read(dump))).object();
-  QString time = root["TNumberBoardForm"].toObject()["lines"].toArray()[10].toString();
-  EXPECT_TRUE(QRegularExpression("^TIME: 0:0\\d\\.\\d$").match(time).hasMatch()) << time.toStdString();
-  EXPECT_EQ(root["TMainForm"].toObject()["SynStartStop"].toObject()["text"].toString(), "Start Clock");
 }

@@ -125,3 +125,39 @@ TEST_F(SponsorListTest, APositionThatIsNotAWholeNumberAddsNothing) {
   EXPECT_EQ(ini.readInteger("Sponsors", "Count", -1), 1);
   EXPECT_TRUE(uploads_.empty());
 }
+
+// "Count" promises entries; only those the section holds are listed, so a
+// count of thousands over a short list costs nothing and uploads nothing.
+TEST_F(SponsorListTest, TheCountIsHeldToTheEntriesThatExist) {
+  struct Case {
+    const char* section;
+    std::vector<std::string> images;  // the rows' pictures; {} is the placeholder alone
+  } cases[] = {
+      {"Count=2000\r\nSponsor_1=/a.jpg\r\nSponsor_2=/b.jpg\r\n", {"/a.jpg", "/b.jpg"}},
+      {"Count=2000\r\n", {}},
+      {"Count=1\r\nSponsor_1=/a.jpg\r\nSponsor_2=/b.jpg\r\n", {"/a.jpg"}},
+      // A gap keeps its place with the defaults; the last key ends the list.
+      {"Count=9\r\nSponsor_1=/a.jpg\r\nloc_x_3=7\r\n", {"/a.jpg", "", ""}},
+      {"Count=-4\r\nSponsor_1=/a.jpg\r\n", {}},
+      {"Count=x\r\nSponsor_1=/a.jpg\r\n", {}},
+      {"Count=3\r\nSponsor_01=/a.jpg\r\nSponsor_x=/b.jpg\r\nSponsor_99999999999=/c.jpg\r\n", {"/a.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    IniFile ini(Write("Resolution.ini", std::string("[Sponsors]\r\n") + c.section));
+    TSponsorList& list = List();
+    list.Load(ini);
+    std::vector<std::string> images;
+    if (!list.OnlyPlaceholder())
+      for (const SponsorRow& row : list.Rows) images.push_back(row.Image);
+    EXPECT_EQ(images, c.images);
+    uploads_.clear();
+    ASSERT_TRUE(list.Close(ini));
+    EXPECT_EQ(uploads_.size(), c.images.size());
+  }
+  IniFile gap(Write("Resolution.ini", "[Sponsors]\r\nCount=9\r\nSponsor_1=/a.jpg\r\nloc_x_3=7\r\n"));
+  const std::vector<SponsorRow> rows = ReadSponsorEntries(gap, "30", "100");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].X + "," + rows[1].Y, "30,100");
+  EXPECT_EQ(rows[2].X, "7");
+}

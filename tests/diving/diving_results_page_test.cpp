@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/browser.h"
@@ -26,8 +27,8 @@ struct PageFixture {
     grid.setRow(2, {"", "2(1)", "Emilie LAROCHE", "150.00", "CAN"});
     known.add("Ann LEE,Mary");
   }
-  std::string Page(const std::string& host = "bio.venue.test") {
-    return DivingResultsHtml({state, grid, known, 0, host}, "06:10:00 Dec-13,2026");
+  std::string Page(const std::string& host = "bio.venue.test", int sortOrder = 0) {
+    return DivingResultsHtml({state, grid, known, sortOrder, host}, "06:10:00 Dec-13,2026");
   }
 };
 
@@ -69,6 +70,30 @@ TEST(DivingResultsPage, FinalResultsDropTheDiversAndCutTheRank) {
   f.state.final = false;
   f.state.resultsOnly = true;
   EXPECT_TRUE(Has(f.Page(), "<font> RESULTS ONLY </font>"));
+}
+
+// The last standings column is headed by the competitor list's sort order:
+// 0 name, 1 country, 2 club.
+TEST(DivingResultsPage, TheLastColumnIsHeadedByTheSortOrder) {
+  struct Case {
+    int order;
+    const char* heading;
+  } cases[] = {{0, "Nation-Club"}, {1, "Club"}, {2, "Nation"}};
+  const std::vector<std::string> headings = {"Nation-Club", "Club", "Nation"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    PageFixture f;
+    const std::string page = f.Page("bio.venue.test", c.order);
+    const std::string head = "  <TD><font><b>Total</b></font></TD>\r\n  <TD><font><b>";
+    const std::size_t at = page.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const std::string cell = std::string(c.heading) + "</b></font></TD>\r\n</TR>";
+    EXPECT_EQ(page.substr(at + head.size(), cell.size()), cell);
+    for (const std::string& other : headings)
+      if (other != c.heading) {
+        EXPECT_FALSE(Has(page, "<b>" + other + "</b>")) << other;
+      }
+  }
 }
 
 class DivingResultsPageBrowser : public WorkingFolderTest {};
