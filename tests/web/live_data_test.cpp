@@ -473,7 +473,8 @@ struct LiveFilesFixture {
       [](const std::string&) {}, [] { return std::string("Womens Trampoline"); },
       [this](const std::string& local, const std::string&, bool, const std::string& folder) {
         uploads.push_back(fs::path(local).filename().string() + " -> " + folder);
-      }}};
+      },
+      [] { return fs::path(); }}};
 
   LiveFilesFixture() { fs::create_directories(work / "meet"); }
   bool Logged(const std::string& part) const {
