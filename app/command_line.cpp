@@ -34,7 +34,8 @@ const char* const kHelp =
     "  --help                 this text\n"
     "  --version              the version\n";
 
-const char* const kVersion = "Tavolux 0.1\n";
+// TAVOLUX_VERSION comes from project() in CMakeLists.txt.
+const char* const kVersion = "Tavolux " TAVOLUX_VERSION "\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;

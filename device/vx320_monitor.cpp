@@ -44,12 +44,19 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-q") == 0 || std::strcmp(argv[i], "--quiet") == 0) {
       quiet = true;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vx320-monitor %s\n", TAVOLUX_VERSION);
+      return 0;
     } else {
-      std::fprintf(stderr,
+      bool help = std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0;
+      std::fprintf(help ? stdout : stderr,
                    "usage: vx320-monitor [-q]\n"
+                   "\n"
                    "Prints each button event of the connected VX320 Sports Timers until Ctrl+C.\n"
-                   "  -q, --quiet  leave out the library's log lines\n");
-      return std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+                   "  -q, --quiet  leave out the library's log lines\n"
+                   "  --help       this text\n"
+                   "  --version    the version\n");
+      return help ? 0 : 2;
     }
   }
   struct sigaction action {};

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# check_package.sh BUILD_DIR CPACK VERSION LIBDIR: packs the build it is given, unpacks
+# the packages into a scratch root and checks what a venue machine would get.
+set -euo pipefail
+build=${1:?build folder}
+cpack=${2:?cpack}
+version=${3:?version}
+libdir=${4:?library folder below the prefix}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavolux-package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The test build carries sanitizers; its programs start only with these.
+export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+
+(cd "$build" && "$cpack" -G DEB -B "$scratch/out" --config CPackConfig.cmake) >"$scratch/cpack.log" 2>&1 || {
+  cat "$scratch/cpack.log"; exit 1; }
+debs=("$scratch"/out/*.deb)
+ls -l "${debs[@]}" | sed 's|.*/||'
+
+root=$scratch/root
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
+lib=$root/usr/$libdir
+
+for f in usr/bin/tavolux usr/bin/lumaro usr/bin/vx320-monitor \
+         usr/$libdir/libvx320.so.$version usr/$libdir/libvx320.so \
+         usr/include/vx320.h usr/$libdir/pkgconfig/vx320.pc usr/lib/udev/rules.d/70-vx320.rules \
+         usr/share/tavolux/demo/Resolution.ini usr/share/tavolux/demo/lumaro/Main.txt \
+         usr/share/man/man1/tavolux.1.gz usr/share/man/man1/lumaro.1.gz usr/share/man/man1/vx320-monitor.1.gz \
+         usr/share/applications/org.tavolux.tavolux.desktop usr/share/applications/org.tavolux.lumaro.desktop \
+         usr/share/metainfo/org.tavolux.tavolux.metainfo.xml usr/share/metainfo/org.tavolux.lumaro.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/tavolux.svg usr/share/icons/hicolor/48x48/apps/tavolux.png \
+         usr/share/icons/hicolor/256x256/apps/lumaro.png usr/share/doc/tavolux/copyright; do
+  [ -e "$root/$f" ] || fail "the packages do not install /$f"
+done
+
+# The library by its soname; no program or library looks into the build folder.
+soname=$(objdump -p "$lib/libvx320.so.$version" | awk '$1 == "SONAME" {print $2}')
+[ "$soname" = libvx320.so.0 ] || fail "libvx320's soname is '$soname', not libvx320.so.0"
+[ "$(readlink "$lib/libvx320.so.0")" = "libvx320.so.$version" ] || fail "libvx320.so.0 does not name libvx320.so.$version"
+for f in "$root"/usr/bin/* "$lib"/libvx320.so.*; do
+  if objdump -p "$f" | grep -E '^ *(RPATH|RUNPATH)'; then fail "$f keeps a library search path"; fi
+done
+grep -q 'uaccess' "$root/usr/lib/udev/rules.d/70-vx320.rules" || fail "the udev rule does not give uaccess"
+
+# The development files: a program compiles and links against the unpacked ones.
+pcdir=$lib/pkgconfig
+[ "$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion vx320)" = "$version" ] || fail "vx320.pc has the wrong version"
+[ "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=prefix vx320)" = /usr ] || fail "vx320.pc does not name /usr"
+printf '#include <vx320.h>\nint main(void) { VX310_dealloc(); return 0; }\n' >"$scratch/use.c"
+# shellcheck disable=SC2046 # pkg-config's words are separate flags
+cc "$scratch/use.c" -o "$scratch/use" $(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_SYSROOT_DIR=$root pkg-config --cflags --libs vx320) \
+  -Wl,--allow-shlib-undefined || fail "a program does not build against the installed vx320 files"
+
+# The installed programs run from the unpacked root.
+export LD_LIBRARY_PATH=$lib
+for p in tavolux lumaro vx320-monitor; do
+  out=$("$root/usr/bin/$p" --version) || fail "$p --version failed"
+  case "$out" in *" $version") ;; *) fail "$p --version says '$out'" ;; esac
+done
+work=$scratch/demo
+cp -r "$root/usr/share/tavolux/demo" "$work"
+chmod -R u+w "$work"
+"$root/usr/bin/tavolux" --headless --once --working-dir "$work" || fail "tavolux --headless --once on the demo failed"
+[ -s "$work/Output/Standings.txt" ] || fail "the demo run wrote no Output/Standings.txt"
+unset LD_LIBRARY_PATH
+
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml || fail "appstreamcli validate"
+# Errors fail; warnings and notes are printed for the reader.
+lintian --fail-on error --display-info --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "packages checked"
