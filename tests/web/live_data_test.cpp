@@ -474,7 +474,7 @@ struct LiveFilesFixture {
       [this](const std::string& local, const std::string&, bool, const std::string& folder) {
         uploads.push_back(fs::path(local).filename().string() + " -> " + folder);
       },
-      [] { return fs::path(); }}};
+      nullptr, [] { return fs::path(); }}};
 
   LiveFilesFixture() { fs::create_directories(work / "meet"); }
   bool Logged(const std::string& part) const {
