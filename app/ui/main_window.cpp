@@ -83,6 +83,30 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
     });
   }
 
+  // Where the meet manager's program is: its PDF exports sit beside it (Flash mode).
+  meetManager_ = new QLineEdit;
+  meetManager_->setObjectName(QStringLiteral("QVNRKTFile"));
+  auto* chooseMeetManager = new QPushButton(QStringLiteral(".."));
+  chooseMeetManager->setObjectName(QStringLiteral("QVNRKTFileBrowse"));
+  auto* meetManagerRow = new QHBoxLayout;
+  meetManagerRow->addWidget(meetManager_);
+  meetManagerRow->addWidget(chooseMeetManager);
+  form->addRow(QStringLiteral("QVN RKT Location"), meetManagerRow);
+  connect(meetManager_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    main_.Form.QVNRKTFile.text = main_.Form.QVNRKTFile.hint = B(text);
+  });
+  connect(chooseMeetManager, &QPushButton::clicked, this, [this] {
+    const bool tramp = main_.State.ResMode == SportMode::Trampoline;
+    const QString current = U(main_.Form.QVNRKTFile.text);
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("QVN RKT Location"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
+        tramp ? QStringLiteral("QVNRKT File (QVNTarnvale.exe QVNTarnvale*);;All files (*)")
+              : QStringLiteral("QVN RKT File (WLBTarnvale.exe WLBTarnvale*);;All files (*)"));
+    if (file.isEmpty()) return;
+    main_.Form.QVNRKTFile.text = main_.Form.QVNRKTFile.hint = B(file);
+    emit main_.changed();
+  });
+
   auto* options = new QHBoxLayout;
   useScoreboard_ = Check(main_.Form.UseScoreboard.caption.c_str(), [this](bool on) {
     main_.Form.UseScoreboard.checked = on;
@@ -542,6 +566,8 @@ void MainWindow::Refresh() {
     SlotEdit(slot)->setToolTip(U(e.hint));
     form_->setRowVisible(slot - 1, e.visible);
   }
+  if (meetManager_->text() != U(main_.Form.QVNRKTFile.text)) meetManager_->setText(U(main_.Form.QVNRKTFile.text));
+  form_->setRowVisible(3, main_.Form.QVNRKTFile.visible);
   if (auto* label = qobject_cast<QLabel*>(form_->labelForField(form_->itemAt(0, QFormLayout::FieldRole)->layout())))
     label->setText(U(main_.Form.DisplayFileLabel.text));
   label1_->setText(U(main_.Form.Label1.text));

@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow {
   QFormLayout* form_;
   QLineEdit* edits_[3];
   QPushButton* browse_[3];
+  QLineEdit* meetManager_;  // "QVN RKT Location"
   QLabel* label1_;
   QLabel* tempFileLabel_;
   QPushButton* close_;
