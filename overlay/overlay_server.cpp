@@ -125,10 +125,19 @@ QString OverlayServer::BaseAddress() const {
   return QStringLiteral("http://%1:%2/").arg(text).arg(Port());
 }
 
+int OverlayServer::WaitingCount() const {
+  int n = 0;
+  for (const Request& r : requests_) n += r.waiting ? 1 : 0;
+  return n;
+}
+
 void OverlayServer::Accept() {
   while (QTcpSocket* s = tcp_.nextPendingConnection()) {
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    if (requests_.size() >= limits_.maxRequests) {
+    // Nothing a client sends is kept beyond one head's worth.
+    s->setReadBufferSize(limits_.http.maxHead);
+    const QHostAddress from = s->peerAddress();
+    if (!MakeRoom(from)) {
       // Not counted: the request is taken and thrown away (closing on unread
       // bytes would reset the line and lose the answer), then a short refusal.
       connect(s, &QTcpSocket::readyRead, s, [s] {
@@ -143,6 +152,8 @@ void OverlayServer::Accept() {
       continue;
     }
     Request r;
+    r.peer = from;
+    r.order = ++accepted_;
     r.timer = new QTimer(s);
     r.timer->setSingleShot(true);
     connect(r.timer, &QTimer::timeout, s, &QTcpSocket::abort);
@@ -153,6 +164,32 @@ void OverlayServer::Accept() {
   }
 }
 
+bool OverlayServer::MakeRoom(const QHostAddress& from) {
+  QHash<QHostAddress, int> held;
+  for (const Request& r : std::as_const(requests_)) ++held[r.peer];
+  const bool addressFull = held.value(from) >= limits_.maxRequestsPerAddress;
+  if (!addressFull && requests_.size() < limits_.maxRequests) return true;
+  // A connection that has not sent its head yet makes way: from this address
+  // when its own share is used up, else from the address holding the most.
+  QTcpSocket* victim = nullptr;
+  const Request* chosen = nullptr;
+  for (auto it = requests_.cbegin(); it != requests_.cend(); ++it) {
+    const Request& r = it.value();
+    if (r.headRead || (addressFull && r.peer != from)) continue;
+    const bool better = !chosen || held.value(r.peer) > held.value(chosen->peer) ||
+                        (held.value(r.peer) == held.value(chosen->peer) && r.order < chosen->order);
+    if (better) {
+      chosen = &r;
+      victim = it.key();
+    }
+  }
+  if (!victim) return false;
+  Forget(victim);
+  victim->disconnect(this);
+  victim->abort();
+  return true;
+}
+
 void OverlayServer::Readable(QTcpSocket* s) {
   // Peeked, not read: a WebSocket upgrade hands the socket over with its
   // request still unread.
@@ -161,12 +198,33 @@ void OverlayServer::Readable(QTcpSocket* s) {
     Respond(s, head.refuse, "text/plain; charset=utf-8", Reason(head.refuse) + "\n");
     return;
   }
-  if (head.request) Route(s, *head.request);
+  if (head.request) Route(s, *head.request, head.size);
 }
 
-void OverlayServer::Route(QTcpSocket* s, const HttpRequest& r) {
-  // One request per connection: nothing after it is read.
+void OverlayServer::Trailing(QTcpSocket* s) {
+  auto it = requests_.find(s);
+  if (it == requests_.end()) return;
+  // One request per connection: what follows its head is counted and thrown
+  // away; more than a head's worth in all and the connection is closed.
+  it->received += s->skip(s->bytesAvailable());
+  if (it->received > limits_.http.maxHead) {
+    Forget(s);
+    s->disconnect(this);
+    s->abort();
+  }
+}
+
+void OverlayServer::Route(QTcpSocket* s, const HttpRequest& r, qsizetype headSize) {
   disconnect(s, &QTcpSocket::readyRead, this, nullptr);
+  requests_[s].headRead = true;
+  const QByteArray upgradeProblem = r.upgradeWebSocket ? WebSocketUpgradeProblem(r) : QByteArray();
+  const bool upgrade = r.path == "/ws" && r.upgradeWebSocket && upgradeProblem.isEmpty();
+  if (!upgrade) {
+    requests_[s].received = s->skip(headSize);
+    connect(s, &QTcpSocket::readyRead, this, [this, s] { Trailing(s); });
+    Trailing(s);
+    if (!requests_.contains(s)) return;
+  }
   if (r.method != "GET") {
     Respond(s, 405, "text/plain; charset=utf-8", PlainText("Only GET is answered here."), "Allow: GET\r\n");
     return;
@@ -175,6 +233,10 @@ void OverlayServer::Route(QTcpSocket* s, const HttpRequest& r) {
     if (!r.upgradeWebSocket) {
       Respond(s, 426, "text/plain; charset=utf-8", PlainText("This address is a WebSocket."),
               "Upgrade: websocket\r\n");
+      return;
+    }
+    if (!upgrade) {
+      Respond(s, 400, "text/plain; charset=utf-8", upgradeProblem + "\n");
       return;
     }
     if (viewers_.size() + handshaking_.size() >= limits_.maxViewers) {
@@ -264,6 +326,11 @@ void OverlayServer::ViewerJoined() {
       if (s->peerPort() == v->peerPort() && s->peerAddress() == v->peerAddress()) {
         disconnect(s, &QObject::destroyed, this, nullptr);
         handshaking_.remove(s);
+        // Pings are answered by themselves: one that never takes its pongs
+        // must not grow the output without end either.
+        connect(s, &QTcpSocket::readyRead, v, [v, most = limits_.slowViewerBytes] {
+          if (v->bytesToWrite() > most) v->abort();
+        });
         break;
       }
     // Viewers have nothing to say; anything longer than a short text is refused.

@@ -4,6 +4,7 @@
 // thread; nothing it does waits on a client.
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -23,6 +24,7 @@ class QWebSocket;
 struct OverlayLimits {
   int maxViewers = 200;      // WebSocket viewers, counting those still in their handshake
   int maxRequests = 200;     // other open connections, counting waiting polls
+  int maxRequestsPerAddress = 50;  // of those, from one address
   qint64 slowViewerBytes = 1 << 20;  // a viewer with more unsent bytes than this is dropped
   int headTimeoutMs = 10000;  // to send a request head, and to take an answer
   int longPollMs = 25000;     // a poll for a newer state waits at most this long
@@ -51,6 +53,9 @@ class OverlayServer : public QObject {
   std::uint64_t Sequence() const { return sequence_; }
   const QByteArray& Document() const { return document_; }
   int ViewerCount() const { return static_cast<int>(viewers_.size()); }
+  // Open connections other than viewers, and of those the polls held.
+  int RequestCount() const { return static_cast<int>(requests_.size()); }
+  int WaitingCount() const;
 
  signals:
   void viewersChanged(int count);
@@ -59,11 +64,17 @@ class OverlayServer : public QObject {
   struct Request {
     QTimer* timer = nullptr;
     bool waiting = false;  // a poll held until a newer state
+    bool headRead = false;
+    QHostAddress peer;
+    std::uint64_t order = 0;  // accepted as the n-th; the oldest goes first
+    qint64 received = 0;      // bytes read, its head included
   };
 
   void Accept();
+  bool MakeRoom(const QHostAddress& from);
   void Readable(QTcpSocket* socket);
-  void Route(QTcpSocket* socket, const HttpRequest& request);
+  void Trailing(QTcpSocket* socket);
+  void Route(QTcpSocket* socket, const HttpRequest& request, qsizetype headSize);
   void Upgrade(QTcpSocket* socket);
   void ViewerJoined();
   void Respond(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
@@ -78,5 +89,6 @@ class OverlayServer : public QObject {
   QSet<QTcpSocket*> handshaking_;
   QList<QWebSocket*> viewers_;
   std::uint64_t sequence_ = 0;
+  std::uint64_t accepted_ = 0;
   QByteArray document_;
 };

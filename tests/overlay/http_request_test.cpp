@@ -45,6 +45,28 @@ TEST(HttpHead, ReadsTargetAndUpgrade) {
   EXPECT_FALSE(r.request->upgradeWebSocket);  // no "Connection: Upgrade"
   EXPECT_TRUE(r.request->http10);
 
+  // Bare LF line ends are read as CR LF ones; the size covers the blank line.
+  for (const QByteArray& head : {QByteArray("GET /a?b HTTP/1.1\nHost: x\nUpgrade: websocket\n\nrest"),
+                                 QByteArray("GET /a?b HTTP/1.1\r\nHost: x\nUpgrade: websocket\r\n\r\nrest")}) {
+    r = ReadHttpHead(head);
+    ASSERT_TRUE(r.request) << head.toStdString();
+    EXPECT_EQ(r.request->path, "/a");
+    EXPECT_EQ(r.request->query, "b");
+    EXPECT_EQ(r.size, head.size() - 4) << head.toStdString();
+  }
+  EXPECT_EQ(ReadHttpHead("\n\n").refuse, 400);
+
+  r = ReadHttpHead("GET /ws HTTP/1.1\r\nSec-WebSocket-Key:  dGhlIHNhbXBsZSBub25jZQ== \r\n\r\n");
+  ASSERT_TRUE(r.request);
+  EXPECT_TRUE(ValidWebSocketKey(r.request->webSocketKey));
+  for (const char* bad : {"", "c2hvcnQ=", "dGhlIHNhbXBsZSBub25jZQ==x", "!!!!"})
+    EXPECT_FALSE(ValidWebSocketKey(bad)) << bad;
+  EXPECT_FALSE(r.request->bareLf);
+  EXPECT_FALSE(r.request->hasHost);
+  EXPECT_EQ(WebSocketUpgradeProblem(*r.request), "A WebSocket upgrade needs a Host header.");
+  EXPECT_TRUE(ReadHttpHead("GET / HTTP/1.1\r\nA: b\n\r\n").request->bareLf);
+  EXPECT_TRUE(ReadHttpHead("GET / HTTP/1.1\r\nA: b\r\n\n").request->bareLf);
+
   EXPECT_EQ(QueryValue("a=1&since=42", "since"), QByteArray("42"));
   EXPECT_EQ(QueryValue("sinceX=1", "since"), std::nullopt);
   EXPECT_EQ(QueryValue("since", "since"), QByteArray());

@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+
 #include "overlay/overlay_server.h"
 #include "tests/support/http_peer.h"
 
@@ -39,9 +42,60 @@ class OverlayServerTest : public ::testing::Test {
     return QJsonDocument::fromJson(json).object()["event"].toObject()["title"].toString();
   }
 
+  // A raw, non-blocking client socket on loopback; -1 when it cannot connect.
+  int RawClient() const {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  // Whether the server has closed `fd` (end of stream or reset); what it
+  // sent is added to *got.
+  static bool ClosedByServer(int fd, QByteArray* got = nullptr) {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        if (got) got->append(buf, n);
+        continue;
+      }
+      return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+  }
+  // Sends `opening`, then streams filler bytes until the server closes the
+  // connection: the bytes streamed by then, or -1 when `most` went through.
+  qint64 StreamUntilClosed(const QByteArray& opening, qint64 most) const {
+    const int fd = RawClient();
+    if (fd < 0) return -1;
+    SpinUntil([&] { return ::send(fd, opening.data(), opening.size(), MSG_NOSIGNAL) == opening.size(); });
+    const QByteArray filler(64 * 1024, 'x');
+    qint64 sent = 0;
+    const bool closed = SpinUntil([&] {
+      for (int k = 0; k < 16 && sent < most; ++k) {
+        const ssize_t n = ::send(fd, filler.data(), filler.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) sent += n;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK) return true;
+        else break;
+      }
+      return ClosedByServer(fd) || sent >= most;
+    }, 20000) && sent < most;
+    ::close(fd);
+    return closed ? sent : -1;
+  }
+
   std::unique_ptr<OverlayServer> server_;
   quint16 port_ = 0;
 };
+
+const QByteArray kUpgrade =
+    "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
 
 }  // namespace
 
@@ -172,12 +226,135 @@ TEST_F(OverlayServerTest, OpenRequestsAreCapped) {
   OverlayLimits limits;
   limits.maxRequests = 1;
   Start(limits);
-  QTcpSocket idle;
-  idle.connectToHost(QStringLiteral("127.0.0.1"), port_);
-  ASSERT_TRUE(SpinUntil([&] { return idle.state() == QAbstractSocket::ConnectedState; }));
-  SpinUntil([] { return false; }, 100);
+  // The one place is held by a poll that waits for a newer state.
+  QTcpSocket held;
+  held.connectToHost(QStringLiteral("127.0.0.1"), port_);
+  ASSERT_TRUE(SpinUntil([&] { return held.state() == QAbstractSocket::ConnectedState; }));
+  held.write("GET /live.json?since=0 HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(SpinUntil([&] { return server_->WaitingCount() == 1; }));
   QByteArray refused = Get(port_, "/live.json");
   EXPECT_EQ(StatusOf(refused), 503) << refused.toStdString();
-  idle.abort();
+  held.abort();
   EXPECT_TRUE(SpinUntil([&] { return StatusOf(Get(port_, "/live.json")) == 200; }));
+}
+
+TEST_F(OverlayServerTest, EveryConnectionsInputIsBounded) {
+  OverlayLimits limits;
+  limits.longPollMs = 60000;
+  Start(limits);
+  // A frame header announcing 1 GB, masked as a client's must be.
+  QByteArray hugeFrame("\x82\xff", 2);
+  hugeFrame += QByteArray::fromHex("0000000040000000") + QByteArray("\x01\x02\x03\x04", 4);
+  struct Case {
+    const char* name;
+    QByteArray opening;
+  };
+  const Case cases[] = {
+      {"after a held poll", "GET /live.json?since=0 HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"after a page request", "GET /live.json HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"within a head", "GET /live.json HTTP/1.1\r\nX: "},
+      {"a viewer's frame", kUpgrade + hugeFrame},
+  };
+  for (const Case& c : cases) {
+    // Far more than any limit and any socket buffer: the server must close
+    // the connection instead of keeping what comes.
+    const qint64 sent = StreamUntilClosed(c.opening, qint64{64} << 20);
+    EXPECT_GE(sent, 0) << c.name << ": the server kept reading";
+  }
+  // A viewer that behaves still gets every state.
+  QList<QByteArray> fine;
+  auto viewer = Viewer(fine);
+  ASSERT_TRUE(SpinUntil([&] { return fine.size() == 1; }));
+  server_->Publish(Named("still here"));
+  EXPECT_TRUE(SpinUntil([&] { return fine.size() == 2 && Title(fine[1]) == "still here"; }));
+}
+
+TEST_F(OverlayServerTest, ConnectionsWithoutAHeadMakeWayForRequests) {
+  OverlayLimits limits;
+  limits.maxRequests = 6;
+  Start(limits);
+  // One client keeps the place full of sockets that never send a request;
+  // a well-behaved poll is answered every time all the same.
+  std::vector<int> idle;
+  int answered = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (int k = 0; k < limits.maxRequests; ++k) idle.push_back(RawClient());
+    ASSERT_TRUE(SpinUntil([&] { return server_->RequestCount() == limits.maxRequests; }));
+    answered += StatusOf(Get(port_, "/live.json")) == 200 ? 1 : 0;
+  }
+  EXPECT_EQ(answered, 10);
+  // The oldest were the ones to go.
+  EXPECT_TRUE(SpinUntil([&] { return ClosedByServer(idle.front()); }));
+  EXPECT_FALSE(ClosedByServer(idle.back()));
+  for (int fd : idle) ::close(fd);
+}
+
+TEST_F(OverlayServerTest, EachAddressHasItsShareOfOpenRequests) {
+  OverlayLimits limits;
+  limits.maxRequests = 10;
+  limits.maxRequestsPerAddress = 2;
+  Start(limits);
+  const QByteArray poll = "GET /live.json?since=0 HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<int> held;
+  for (int k = 0; k < 2; ++k) {
+    held.push_back(RawClient());
+    ASSERT_TRUE(SpinUntil([&] { return ::send(held.back(), poll.data(), poll.size(), MSG_NOSIGNAL) == poll.size(); }));
+  }
+  ASSERT_TRUE(SpinUntil([&] { return server_->WaitingCount() == 2; }));
+  // This address has used its share although the server has room.
+  EXPECT_EQ(StatusOf(RawRequest(port_, poll, 3000)), 503);
+  server_->Publish(Named("next"));
+  EXPECT_TRUE(SpinUntil([&] { return ClosedByServer(held[0]) && ClosedByServer(held[1]); }));
+  EXPECT_EQ(StatusOf(Get(port_, "/live.json")), 200);
+  for (int fd : held) ::close(fd);
+}
+
+TEST_F(OverlayServerTest, EveryRequestGetsAnAnswer) {
+  Start();
+  struct Case {
+    const char* name;
+    QByteArray request;
+    int status;
+  };
+  const Case cases[] = {
+      {"bare LF", "GET /live.json HTTP/1.1\nHost: x\n\n", 200},
+      {"bare LF, no header", "GET /live.json HTTP/1.0\n\n", 200},
+      {"mixed line ends", "GET /live.json HTTP/1.1\r\nHost: x\n\r\n", 200},
+      {"upgrade without key",
+       "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Version: 13\r\n\r\n",
+       400},
+      {"upgrade with a short key",
+       "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: c2hvcnQ=\r\nSec-WebSocket-Version: 13\r\n\r\n",
+       400},
+      // What the WebSocket handshake would close without a word.
+      {"upgrade with bare LF",
+       "GET /ws HTTP/1.1\nHost: x\nUpgrade: websocket\nConnection: Upgrade\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\nSec-WebSocket-Version: 13\n\n",
+       400},
+      {"upgrade without host",
+       "GET /ws HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+       400},
+      {"upgrade without version",
+       "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+       400},
+      {"upgrade in HTTP/1.0",
+       "GET /ws HTTP/1.0\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+       400},
+      {"upgrade to another version",
+       "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 8\r\n\r\n",
+       400},
+  };
+  for (const Case& c : cases) {
+    const QByteArray answer = RawRequest(port_, c.request, 3000);
+    EXPECT_EQ(StatusOf(answer), c.status) << c.name << ": " << answer.toStdString();
+    if (c.status == 200) {
+      EXPECT_EQ(QJsonDocument::fromJson(BodyOf(answer)).object()["schema"].toInt(), 1) << c.name;
+    }
+  }
 }
