@@ -260,3 +260,22 @@ TEST_F(MainWindowTest, TheStatusDropDownShowsEachLetterWithItsMeaning) {
   emit main.changed();
   EXPECT_EQ(status->currentText(), "f  Finished");
 }
+
+// The meet manager's location is the operator's to set, in Flash mode.
+TEST_F(MainWindowTest, TheMeetManagerLocationIsEditedOnTheWindowWithFlash) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  window.show();
+  auto* edit = window.findChild<QLineEdit*>("QVNRKTFile");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->isVisible());
+  SportSwitch(main, SportMode::Trampoline);
+  main.Form.UseFlash.checked = true;
+  ApplyFlashOption(main);
+  emit main.changed();
+  EXPECT_TRUE(edit->isVisible());
+  edit->textEdited("/opt/meet/QVNTarnvale");
+  EXPECT_EQ(main.Form.QVNRKTFile.text, "/opt/meet/QVNTarnvale");
+}
