@@ -33,16 +33,15 @@ LinkStatus ControllerState(const Tavolux& app) {
 }
 
 LinkStatus WebState(const Tavolux& app) {
-  const UploadChannel& web = *app.Upload;
-  const std::string failure = web.LastFailure.empty() ? std::string() : "failed: " + Reason(web.LastFailure);
-  if (!web.Connected()) {
-    if (!failure.empty()) return {failure, LinkLevel::Failed};
-    if (app.Form.WebPosting.checked) return {"connecting", LinkLevel::Busy};
-    return {"off", LinkLevel::Off};
+  const WebLinkStatus& web = app.Upload->Link();
+  switch (web.state) {
+    case WebLinkState::Off: return {web.text(), LinkLevel::Off};
+    case WebLinkState::Connecting:
+    case WebLinkState::ConnectedPaused: return {web.text(), LinkLevel::Busy};
+    case WebLinkState::Publishing: return {web.text(), LinkLevel::Good};
+    case WebLinkState::Failed: return {"failed: " + Reason(web.reason), LinkLevel::Failed};
   }
-  if (app.Form.Standby.checked) return {"connected, paused", LinkLevel::Busy};
-  if (!failure.empty()) return {failure, LinkLevel::Failed};
-  return {"publishing, " + std::to_string(web.UploadCount) + " uploads", LinkLevel::Good};
+  return {web.text(), LinkLevel::Off};
 }
 
 LinkStatus OverlayState(const Tavolux& app) {

@@ -191,7 +191,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     LoadTimetable();
   });
   Upload->RebuildLiveData = [this] {
-    if (State.ResMode == SportMode::Trampoline) BuildWebResultsTrampoline(1, 1);
+    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, CurrentEventCode());
   };
   WireSiteCommands(*this);
 

@@ -1,11 +1,12 @@
 #pragma once
-// An FTP (or explicit FTPS) client that keeps one logged-in control
-// connection between calls, on libcurl. Calls block; a caller that must stay
+// An FTP, explicit FTPS or SFTP client that keeps one logged-in connection
+// between calls, on libcurl (SFTP through libssh2). Calls block; a caller that must stay
 // responsive runs them on a worker thread. One object is used by one thread
 // at a time; the status callback runs on the calling thread.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct FtpOptions {
   std::string host;
@@ -19,6 +20,13 @@ struct FtpOptions {
   // self-signed certificate); empty checks the certificate against the CAs.
   std::string pinnedPublicKey;
   std::string caFile;  // extra CA bundle for the certificate check; empty: the system's
+  // SFTP (SSH) in place of FTP; paths start at the login folder.
+  bool sftp = false;
+  // SFTP: a private key file; the password is then its passphrase.
+  std::string keyFile;
+  // SFTP: the server's host key as "SHA256:<base64>" (ssh-keygen -l); any
+  // other key, and any key while it is empty, is refused with its fingerprint.
+  std::string hostKeySha256;
   long connectTimeoutMs = 15000;
   // A transfer that moves nothing for this long is abandoned; a slow but
   // moving upload is not cut off.
@@ -57,9 +65,17 @@ class FtpClient {
   bool deleteFile(const std::string& name, std::string* error = nullptr);
   // Sends a local file to a name in the current folder. A whole-file put
   // goes to a temporary name first and is renamed, so a broken transfer never
-  // leaves a half-written file under the real name.
+  // leaves a half-written file under the real name; the temporary file's
+  // size on the server is checked before the rename. A server that refuses
+  // to rename over an existing name is seen at the first such put; from then
+  // on the old file is deleted right before the rename.
+  // Names holding CR or LF are refused before anything is sent.
   bool putFile(const std::string& localPath, const std::string& remoteName, bool append,
                std::string* error = nullptr);
+  // The server was found to refuse renaming over an existing name.
+  bool renamesOverRefused() const { return noRenameOver_; }
+  // Tests: behave as a TLS library without public-key pinning would.
+  void setPinningUnavailableForTest(bool unavailable) { forceNoPinning_ = unavailable; }
 
  private:
   struct Curl;
@@ -67,6 +83,13 @@ class FtpClient {
   void status(FtpStatus s, const std::string& text);
   std::string url(const std::string& folder, const std::string& file) const;
   void fail(const std::string& what, int code, std::string* error);
+  void listFolder();
+  bool checkSize(const std::string& name, long long expected, std::string* error);
+  bool renameInto(const std::string& temporary, const std::string& remoteName, std::string* error);
+  std::string deleteCommand(const std::string& name, bool mayFail) const;
+  std::vector<std::string> renameCommands(const std::string& from, const std::string& to) const;
+  std::vector<std::string> renameOver(const std::string& from, const std::string& to) const;
+  static int checkHostKey(void* self, int type, const char* key, size_t length);
 
   FtpOptions options_;
   StatusFn status_;
@@ -74,4 +97,8 @@ class FtpClient {
   bool connected_ = false;
   bool loginRefused_ = false;
   std::string folder_ = "/";  // where the session stands, absolute
+  int lastCode_ = 0;          // of the last request
+  bool noRenameOver_ = false;
+  bool forceNoPinning_ = false;
+  std::string seenHostKey_;  // SFTP: the fingerprint the server showed
 };

@@ -151,6 +151,11 @@ std::string SynchroTvHtml(const SynchroTvInputs& in, const std::string& created)
 void SynchroTvPage::BuildSynchroTvPage(const SynchroTvInputs& in, bool parsed) {
   if (busy_ || !parsed) return;
   busy_ = true;
+  // Cleared on every way out: one failed build must not stop the page for good.
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{busy_};
   hooks_.log(TimeStamp() + " 16A Building file " + kFile);
   const std::string created = PageStamp();
   std::string error;
@@ -159,5 +164,4 @@ void SynchroTvPage::BuildSynchroTvPage(const SynchroTvInputs& in, bool parsed) {
   hooks_.log(TimeStamp() + " 17A  Finished building file " + kFile);
   hooks_.log(TimeStamp() + " 22A  Uploading file " + kFile);
   if (!hooks_.paused()) hooks_.upload((folder_ / kFile).string(), kFile);
-  busy_ = false;
 }

@@ -36,7 +36,7 @@ class SynchroTvPage {
   static constexpr const char* kFile = "QVNTV.html";
   // Writes the page and, unless posting is paused, uploads it. Nothing
   // happens before the first synchro refresh or while a build runs; a build
-  // that fails stays busy until `Resume`.
+  // that fails throws and the next one runs as usual.
   void BuildSynchroTvPage(const SynchroTvInputs& in, bool parsed);
   void Resume() { busy_ = false; }
   bool Busy() const { return busy_; }

@@ -5,6 +5,7 @@
 
 #include "core/text_ops.h"
 #include "platform/cp1252.h"
+#include "web/event_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -172,7 +173,8 @@ std::string TrampolineLiveCode(const std::string& firstStandingsLine) {
   std::string code = cp1252::lower(EventStem(firstStandingsLine));
   for (char& c : code)
     if (c == '+') c = '_';
-  return code;
+  // The standings file is outside input: the code is one folder name.
+  return SafeFileName(code);
 }
 
 int NewerTempFile(const fs::path& displayFolder) {

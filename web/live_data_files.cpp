@@ -1,6 +1,7 @@
 #include "web/live_data_files.h"
 
 #include <exception>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/text_ops.h"
@@ -9,6 +10,7 @@
 #include "platform/file_age.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "web/event_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,17 @@ std::string SameForm(const std::string& code) {
 }
 
 constexpr Color kYellow = rgb(255, 255, 0);
+
+// Holds a timer for the uploads and starts it again on every way out, but
+// only a timer that ran before: the poll stops its own during its run.
+struct TimerHold {
+  QTimer& timer;
+  bool wasRunning;
+  explicit TimerHold(QTimer& t) : timer(t), wasRunning(t.isActive()) { timer.stop(); }
+  ~TimerHold() {
+    if (wasRunning && !timer.isActive()) timer.start();
+  }
+};
 
 }  // namespace
 
@@ -40,6 +53,22 @@ bool LiveDataFiles::Write(const std::string& name, const std::string& bytes) {
   if (textfile::writeAtomic(c_.WorkingFolder / name, bytes, &error)) return true;
   c_.Log.AddUploadStatus("Could not write " + name + ": " + error);
   return false;
+}
+
+void LiveDataFiles::SendUpload(const std::string& name, const std::string& folder) {
+  const fs::path local = c_.WorkingFolder / name;
+  try {
+    c_.Upload(local.string(), name, false, folder);
+  } catch (const std::exception& e) {
+    // The local files are built; the web timer sends the live file again.
+    c_.Log.AddUploadStatus("Failed Upload: " + local.string());
+    Extended(std::string("upload of ") + name + " failed: " + e.what());
+  }
+}
+
+void LiveDataFiles::RebuildFromDisplayFiles(int kind, const std::string& code) {
+  for (int slot = 1; slot <= 3; ++slot)
+    if (!c_.DisplayFile(slot).empty()) BuildWebResultsTrampoline(kind, code, slot);
 }
 
 void LiveDataFiles::BuildWebResultsTrampoline(int kind, const std::string& code, int slot) {
@@ -71,6 +100,8 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
     liveCode = cp1252::lower(code);
     if (!liveCode.empty()) liveCode[0] = cp1252::toUpper(liveCode[0]);
   }
+  // A folder name on the server, never a path out of the live folder.
+  liveCode = SafeFileName(liveCode);
   if (kind == 1) {
     int temp = NewerTempFile(displayFolder);
     if (temp != 0) {
@@ -117,7 +148,8 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
   std::string lastFour = BuildLastFourXml(file, in, summary);
   std::string data = BuildDataXml(file, in);
 
-  UploadAdminFile();
+  // The local files first: a lost link never keeps a score off the local pages.
+  WriteAdminFile();
   c_.Log.Memo2.lines.clear();
   Extended("40  Building file lastfour.xml");
   Write("lastfour.xml", lastFour);
@@ -128,9 +160,10 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
   for (std::size_t k = 0; k < boxes.size(); ++k) c_.Controls.Judge[k].text = boxes[k];
   Extended("43  Finished building file data.xml");
 
-  if (c_.Standby.checked) return;
-  c_.WebTimer.stop();
-  c_.ResultsTimer.stop();
+  SendAdminFile();
+  // Without a link nothing is sent, and the timers that retry it keep running.
+  if (c_.Standby.checked || !c_.Connected()) return;
+  TimerHold web(c_.WebTimer), results(c_.ResultsTimer);
   for (const auto& [step, name] : {std::pair{"44", "data.xml"}, std::pair{"45", "lastfour.xml"}}) {
     Extended(std::string(step) + "  Uploading file " + name + " from BuildFlashResults for " + path.string());
     fs::path local = c_.WorkingFolder / name;
@@ -138,11 +171,21 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
       c_.Log.AddUploadStatus(std::string("Cound not find file: ") + local.string());
       continue;
     }
-    c_.Upload(local.string(), name, false, "live/" + liveCode);
+    SendUpload(name, "live/" + liveCode);
   }
 }
 
 void LiveDataFiles::UploadAdminFile() {
+  WriteAdminFile();
+  SendAdminFile();
+}
+
+void LiveDataFiles::SendAdminFile() {
+  Extended("50  Uploading file admin.xml from UploadAdminFile");
+  SendUpload("admin.xml", "xml");
+}
+
+void LiveDataFiles::WriteAdminFile() {
   Extended("48  Building file admin.xml");
   IniFile ini(c_.WorkingFolder / "Resolution.ini");
   const std::string message = ini.readString("General", "Message", "");
@@ -171,6 +214,4 @@ void LiveDataFiles::UploadAdminFile() {
   }
   Write("admin.xml", xml);
   Extended("49  Finished building file admin.xml");
-  Extended("50  Uploading file admin.xml from UploadAdminFile");
-  c_.Upload((c_.WorkingFolder / "admin.xml").string(), "admin.xml", false, "xml");
 }

@@ -54,6 +54,9 @@ class LiveDataFiles {
   // is logged and nothing is written.
   void BuildFlashResults(const std::string& eventFile, const std::string& code, int slot, int kind);
   void BuildWebResultsTrampoline(int kind, const std::string& code, int slot);
+  // The current event from each display file in turn (the pause ends).
+  void RebuildFromDisplayFiles(int kind, const std::string& code);
+  // Writes admin.xml and sends it; a failed upload is logged, never thrown.
   void UploadAdminFile();
   // The live event number of the other sports (set by the site configuration build).
   int LiveEvent = 0;
@@ -61,6 +64,9 @@ class LiveDataFiles {
  private:
   void Build(const std::string& eventFile, const std::string& code, int slot, int kind);
   bool Write(const std::string& name, const std::string& bytes);
+  void WriteAdminFile();
+  void SendAdminFile();
+  void SendUpload(const std::string& name, const std::string& folder);
   void Extended(const std::string& text);
 
   LiveDataContext c_;

@@ -14,7 +14,21 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The first line of a reason, for a one-line status field.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 }  // namespace
+
+std::string WebLinkStatus::text() const {
+  switch (state) {
+    case WebLinkState::Off: return "off";
+    case WebLinkState::Connecting: return "connecting";
+    case WebLinkState::ConnectedPaused: return "connected, paused";
+    case WebLinkState::Publishing: return "publishing, " + std::to_string(uploads) + " uploads";
+    case WebLinkState::Failed: return "failed: " + reason;
+  }
+  return "off";
+}
 
 UploadChannel::UploadChannel(UploadContext context, UploadSettings settings, QObject* parent)
     : QObject(parent), c_(std::move(context)), settings_(std::move(settings)) {
@@ -31,6 +45,10 @@ UploadChannel::UploadChannel(UploadContext context, UploadSettings settings, QOb
 UploadChannel::~UploadChannel() = default;
 
 void UploadChannel::UseSettings(UploadSettings settings) {
+  if (running_) {  // the worker reads the options now
+    pendingSettings_ = std::move(settings);
+    return;
+  }
   settings_ = std::move(settings);
   ftp_.setOptions(settings_.ftpOptions());
 }
@@ -51,7 +69,55 @@ bool UploadChannel::Run(const std::function<bool(FtpClient&, std::string&)>& cal
   running_ = false;
   if (ok && ftp_.connected()) standFolder_ = ftp_.folder();
   if (error) *error = reason;
+  if (pendingSettings_) {
+    UploadSettings next = std::move(*pendingSettings_);
+    pendingSettings_.reset();
+    UseSettings(std::move(next));
+  }
+  if (!queue_.empty() && !drainPosted_) {
+    drainPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { DrainQueue(); }, Qt::QueuedConnection);
+  }
+  UpdateLink();
   return ok;
+}
+
+void UploadChannel::DrainQueue() {
+  drainPosted_ = false;
+  // A transfer that runs now posts the next drain when it ends.
+  while (!queue_.empty() && !running_) {
+    Request r = std::move(queue_.front());
+    queue_.pop_front();
+    c_.Log.AddExtended(TimeStamp() + "  sending queued " + r.remoteName);
+    try {
+      UploadFile(r.localPath, r.remoteName, r.append, r.remoteFolder);
+    } catch (const std::exception& e) {
+      // Its caller has long returned: the log is where this one ends.
+      c_.Log.AddUploadStatus("Failed Upload: " + r.localPath);
+      c_.Log.AddExtended(TimeStamp() + "  " + e.what());
+    }
+  }
+}
+
+void UploadChannel::UpdateLink() {
+  // Mid-call the worker's view of the line is half told: the end of the
+  // call reports it whole.
+  if (running_) return;
+  WebLinkStatus next;
+  if (connecting_) {
+    next.state = WebLinkState::Connecting;
+  } else if (Connected() && SetupState != 2) {
+    next.state = WebLinkState::Connecting;  // the first login's folder walk
+  } else if (Connected()) {
+    next.state = c_.Standby.checked ? WebLinkState::ConnectedPaused : WebLinkState::Publishing;
+    if (next.state == WebLinkState::Publishing) next.uploads = UploadCount;
+  } else if (!failure_.empty()) {
+    next.state = WebLinkState::Failed;
+    next.reason = FirstLine(failure_);
+  }
+  if (next == link_) return;
+  link_ = next;
+  emit linkStatusChanged(link_);
 }
 
 std::string UploadChannel::SportFolder() const {
@@ -97,7 +163,6 @@ void UploadChannel::Put(const std::string& localPath, const std::string& remoteN
     return;
   c_.Log.AddUploadStatus("Failed Upload: " + localPath);
   c_.Log.AddExtended(TimeStamp() + "  " + error);
-  LastFailure = error.empty() ? "upload of " + FileNamePart(localPath) + " refused" : error;
   // Without "Transfer complete" nothing else would start the poll and the
   // web timer again; the next tick tries the live file once more.
   TransferInProgress = false;
@@ -110,8 +175,9 @@ void UploadChannel::Put(const std::string& localPath, const std::string& remoteN
 void UploadChannel::UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
                                const std::string& remoteFolder) {
   if (!Connected() || SetupState == 1) return;
-  if (running_) {  // no queue: a call made while a transfer runs is dropped
-    c_.Log.AddExtended(TimeStamp() + "  skipped " + remoteName + ": a transfer is running");
+  if (running_) {
+    queue_.push_back({localPath, remoteName, append, remoteFolder});
+    c_.Log.AddExtended(TimeStamp() + "  queued " + remoteName + ": a transfer is running");
     return;
   }
   const auto putIfThere = [&] {
@@ -225,9 +291,10 @@ void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
   }
   c_.UploadIndicator.visible = starting;
   c_.Log.AddUploadStatus(text);
+  if (status == FtpStatus::Failed) failure_ = text;
+  if (status == FtpStatus::Ready) failure_.clear();
   if (text == "Transfer complete") {
     TransferInProgress = false;
-    LastFailure.clear();
     ++UploadCount;
     const std::string count = std::to_string(UploadCount) + " uploads";
     if (c_.Titles) c_.Titles(count, "T X - " + count);
@@ -242,15 +309,20 @@ void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
       c_.ResultsPending = true;  // the next web-timer tick reconnects
     }
   }
+  UpdateLink();
 }
 
 bool UploadChannel::Connect(bool byOperator) {
   std::string error;
   giveUp_ = false;
   const std::string back = standFolder_;
+  connecting_ = true;
+  UpdateLink();
   const bool ok = Run([](FtpClient& f, std::string& e) { return f.connect(&e); }, &error);
+  connecting_ = false;
+  if (!ok) failure_ = error;
+  UpdateLink();
   if (!ok) {
-    LastFailure = error.empty() ? "no answer from " + settings_.Host : error;
     if (byOperator) {
       c_.Message("Could not connect to the web server " + settings_.Host + ".\r" + error);
     } else if (ftp_.loginRefused()) {
@@ -265,23 +337,27 @@ bool UploadChannel::Connect(bool byOperator) {
     }
     return false;
   }
-  LastFailure.clear();
   FTPLinkConnected();
   if (SetupState == 0) {
     SetupState = 1;
     c_.Log.AddUploadStatus("connected to " + settings_.Host);
+    std::string refused;
+    bool entered = false;
     try {
-      ChangeFolder(SportFolder());
-      ChangeFolder("Generic");
+      entered = EnterSiteRoot();
     } catch (const std::exception& e) {
-      LastFailure = e.what();
+      refused = e.what();
+    }
+    if (!entered) {
       // The channel goes back to where it was before the operator's click.
       SetupState = 2;
       operatorDisconnect_ = true;
       Run([](FtpClient& f, std::string&) { f.disconnect(); return true; });
       operatorDisconnect_ = false;
       FTPLinkDisconnected();
-      c_.Message(e.what());
+      failure_ = refused.empty() ? "no folder " + SportFolder() + "/Generic on " + settings_.Host : refused;
+      UpdateLink();
+      if (!refused.empty()) c_.Message(refused);
       return false;
     }
     c_.CloseButton.enabled = false;
@@ -290,6 +366,7 @@ bool UploadChannel::Connect(bool byOperator) {
     c_.Standby.checked = true;
     SetupState = 2;
     c_.WebTimer.start();
+    UpdateLink();
   } else if (!back.empty() && back != ftp_.folder()) {
     // A reconnect comes back where the session stood, so the next upload
     // lands where the last one did.
@@ -299,6 +376,44 @@ bool UploadChannel::Connect(bool byOperator) {
     else
       c_.Log.AddUploadStatus("Reconnect: " + error2);
   }
+  return true;
+}
+
+bool UploadChannel::EnterSiteRoot() {
+  const std::string sport = SportFolder();
+  std::vector<std::string> missing;
+  std::string error;
+  const auto enter = [&](const std::string& name) {
+    return Run([&](FtpClient& f, std::string& e) { return f.changeFolder(name, &e); }, &error);
+  };
+  if (!enter(sport)) {
+    missing = {sport, "Generic"};
+  } else {
+    c_.Log.AddUploadStatus("changed directory to " + sport);
+    if (enter("Generic")) {
+      c_.Log.AddUploadStatus("changed directory to Generic");
+      return true;
+    }
+    missing = {"Generic"};
+  }
+  if (!Connected())
+    throw std::runtime_error("The web server " + settings_.Host + " went away while posting was being set up.\r" + error);
+  const std::string site = sport + "/Generic";
+  const std::string where = "The web server " + settings_.Host + " has no folder \"" + site +
+                            "\" in the login folder of " + settings_.User + ", where the " + sport + " results go.";
+  if (!c_.Ui.AskYesNo(where + "\rCreate it now?\r(No: create it on the server yourself, then enable web posting again.)")) {
+    c_.Log.AddUploadStatus("no folder " + site + " on " + settings_.Host + "; posting stays off");
+    return false;
+  }
+  for (const std::string& name : missing) {
+    if (!Run([&](FtpClient& f, std::string& e) { return f.makeFolder(name, &e); }, &error) || !enter(name))
+      throw std::runtime_error("Could not create the folder \"" + site + "\" on the web server " + settings_.Host +
+                               ".\rCreate it there yourself (with the host's file manager), then enable web posting "
+                               "again.\r" + error);
+    c_.Log.AddUploadStatus("changed directory to " + name);
+  }
+  c_.Log.AddUploadStatus("created folder " + site + " on " + settings_.Host);
+  c_.Log.AddExtended(TimeStamp() + "  created folder " + site + " on " + settings_.Host);
   return true;
 }
 
@@ -314,6 +429,7 @@ void UploadChannel::FTPLinkDisconnected() {
   UploadMenuEnabled = false;
   c_.Standby.checked = true;
   c_.Standby.enabled = false;
+  UpdateLink();
 }
 
 void UploadChannel::AutoDisconnectTimer() {
@@ -333,6 +449,7 @@ void UploadChannel::WebPostingClick() {
     SetupState = 0;
     UploadCount = 0;
     standFolder_.clear();
+    failure_.clear();
     if (!Connect(true)) {
       SetupState = 2;
       c_.WebPosting.checked = false;
@@ -340,14 +457,18 @@ void UploadChannel::WebPostingClick() {
     return;
   }
   c_.WebTimer.stop();
+  failure_.clear();
+  queue_.clear();
   if (Connected()) {
     operatorDisconnect_ = true;
     Run([](FtpClient& f, std::string&) { f.disconnect(); return true; });
     operatorDisconnect_ = false;
   }
+  UpdateLink();
 }
 
 void UploadChannel::StandbyClick() {
+  UpdateLink();
   if (c_.Standby.checked) return;
   if (c_.Flash() && RebuildLiveData) {
     c_.Log.AddExtended(TimeStamp() + " BuildWebResultsDiving from StandByClick");

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,17 @@ struct UploadContext {
   QTimer* VideoTimer = nullptr;
 };
 
+// What the link is doing, for the operator window's web status field.
+enum class WebLinkState { Off, Connecting, ConnectedPaused, Publishing, Failed };
+struct WebLinkStatus {
+  WebLinkState state = WebLinkState::Off;
+  std::string reason;  // Failed: why, in one line
+  int uploads = 0;     // Publishing: transfers since posting was enabled
+  // "off", "connecting", "connected, paused", "publishing, 3 uploads", "failed: reason"
+  std::string text() const;
+  bool operator==(const WebLinkStatus&) const = default;
+};
+
 class UploadChannel : public QObject {
   Q_OBJECT
 
@@ -55,8 +68,6 @@ class UploadChannel : public QObject {
   int SetupState = 2;
   bool TransferInProgress = false;
   int UploadCount = 0;
-  // Why the last connect or transfer failed; cleared by the next success.
-  std::string LastFailure;
   std::string MainLiveFile = "Results.html";
   std::string CompanionLiveFile = "lastfour.xml";
   // The builders that re-make the live content when the pause ends; the web
@@ -68,13 +79,15 @@ class UploadChannel : public QObject {
   std::function<UploadSettings()> LoadSettings;
 
   const UploadSettings& Settings() const { return settings_; }
+  // Takes effect between transfers: a call made during one waits for its end.
   void UseSettings(UploadSettings settings);
   // The FTP host as the shutdown writer records it in Resolution.ini.
   std::string& FtpHost() { return settings_.Host; }
   bool Connected() const { return ftp_.connected(); }
 
   // Sends one local file to one remote name; see the folder rules in the
-  // source. Folder errors throw (the caller's handler reports them).
+  // source. Folder errors throw (the caller's handler reports them). A call
+  // made while another transfer runs is queued and sent after it, in order.
   void UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
                   const std::string& remoteFolder);
   // Deletes a file in the folder the session stands in; false when it could
@@ -103,6 +116,14 @@ class UploadChannel : public QObject {
 
   void FTPLinkStatus(FtpStatus status, const std::string& text);
 
+  const WebLinkStatus& Link() const { return link_; }
+  // Requests made while a transfer ran, waiting for their turn.
+  std::size_t Queued() const { return queue_.size(); }
+
+ signals:
+  // Emitted on every change of the link's state, reason or upload count.
+  void linkStatusChanged(const WebLinkStatus& status);
+
  private:
   // Runs one FTP call on the worker thread; the GUI thread waits in a local
   // event loop. Returns the call's result.
@@ -115,6 +136,16 @@ class UploadChannel : public QObject {
   std::string WorkingFolderOnServer();
   std::string LocalFile(const std::string& name) const;
   std::string SportFolder() const;
+  // The first login's walk into the sport's Generic folder; a missing
+  // folder is offered to be made. Throws with the reason when it cannot.
+  bool EnterSiteRoot();
+  void UpdateLink();
+  void DrainQueue();
+  struct Request {
+    std::string localPath, remoteName;
+    bool append;
+    std::string remoteFolder;
+  };
 
   UploadContext c_;
   UploadSettings settings_;
@@ -123,4 +154,10 @@ class UploadChannel : public QObject {
   std::string standFolder_;  // where the session stood, for a reconnect
   bool operatorDisconnect_ = false;
   bool giveUp_ = false;
+  bool connecting_ = false;
+  std::string failure_;  // why the link went down; cleared by a login or the operator
+  WebLinkStatus link_;
+  std::deque<Request> queue_;
+  bool drainPosted_ = false;
+  std::optional<UploadSettings> pendingSettings_;  // waits for the transfer to end
 };

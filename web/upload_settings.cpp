@@ -14,6 +14,12 @@ namespace {
 
 constexpr const char* kSection = "Upload";
 
+std::string upperCase(std::string t) {
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::toupper(c); });
+  const auto b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+}
+
 bool parseBool(const std::string& text, bool def) {
   std::string t = text;
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -25,6 +31,16 @@ bool parseBool(const std::string& text, bool def) {
 // The mode is narrowed before the password goes in, and the whole-file
 // writer keeps the mode of the file it replaces.
 bool ensurePrivateFile(const std::filesystem::path& path, std::string* error) {
+  // An existing file is narrowed by name: opening it for writing would fail
+  // on a file without write bits and leave it readable by others.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if ((st.st_mode & 0777) != 0600 && ::chmod(path.c_str(), 0600) != 0) {
+      if (error) *error = path.string() + ": its rights cannot be narrowed to its owner";
+      return false;
+    }
+    return true;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (error) *error = path.string() + ": cannot be created";
@@ -44,7 +60,10 @@ FtpOptions UploadSettings::ftpOptions() const {
   o.user = User;
   o.password = Password;
   o.passive = Passive;
-  o.ftps = FTPS;
+  o.ftps = Protocol == "FTPS";
+  o.sftp = Protocol == "SFTP";
+  o.keyFile = KeyFile;
+  o.hostKeySha256 = HostKeySHA256;
   o.pinnedPublicKey = TrustedFingerprint;
   return o;
 }
@@ -66,7 +85,11 @@ UploadSettings LoadUploadSettings(const std::filesystem::path& folder, std::stri
   s.WebHost = ini.readString(kSection, "WebHost", "");
   s.AlternateHost = ini.readString(kSection, "AlternateHost", "");
   s.DomainFolder = ini.readString(kSection, "DomainFolder", "");
-  s.FTPS = parseBool(ini.readString(kSection, "FTPS", ""), false);
+  const std::string protocol = upperCase(ini.readString(kSection, "Protocol", ""));
+  if (protocol == "FTP" || protocol == "FTPS" || protocol == "SFTP") s.Protocol = protocol;
+  else if (parseBool(ini.readString(kSection, "FTPS", ""), false)) s.Protocol = "FTPS";
+  s.KeyFile = ini.readString(kSection, "KeyFile", "");
+  s.HostKeySHA256 = ini.readString(kSection, "HostKeySHA256", "");
   s.Passive = parseBool(ini.readString(kSection, "Passive", ""), true);
   s.TrustedFingerprint = ini.readString(kSection, "TrustedFingerprint", "");
   s.StyleHost = ini.readString(kSection, "StyleHost", "");
@@ -87,7 +110,9 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
          ini.writeString(kSection, "WebHost", s.WebHost, error) &&
          ini.writeString(kSection, "AlternateHost", s.AlternateHost, error) &&
          ini.writeString(kSection, "DomainFolder", s.DomainFolder, error) &&
-         ini.writeString(kSection, "FTPS", yes(s.FTPS), error) &&
+         ini.writeString(kSection, "Protocol", s.Protocol, error) &&
+         ini.writeString(kSection, "KeyFile", s.KeyFile, error) &&
+         ini.writeString(kSection, "HostKeySHA256", s.HostKeySHA256, error) &&
          ini.writeString(kSection, "Passive", yes(s.Passive), error) &&
          ini.writeString(kSection, "TrustedFingerprint", s.TrustedFingerprint, error) &&
          ini.writeString(kSection, "StyleHost", s.StyleHost, error) &&
@@ -97,20 +122,32 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
 }
 
 namespace {
-const char* const kFieldLabels[] = {"FTP host",       "Port",          "User name",          "Password",
-                                    "Web host",       "Alternate host", "Domain folder",     "FTPS (explicit TLS)",
-                                    "Passive mode",   "Trusted key (sha256//...)", "Style sheet host",
-                                    "Web font host",  "Biography host", "Home page of the results provider"};
+const char* const kFieldLabels[] = {"FTP host",
+                                    "Port (21 FTP, 22 SFTP)",
+                                    "User name",
+                                    "Password (or key passphrase)",
+                                    "Protocol (FTP, FTPS or SFTP)",
+                                    "SFTP key file",
+                                    "SFTP host key (SHA256:...)",
+                                    "Web host",
+                                    "Alternate host",
+                                    "Domain folder",
+                                    "Passive mode",
+                                    "Trusted key (sha256//...)",
+                                    "Style sheet host",
+                                    "Web font host",
+                                    "Biography host",
+                                    "Home page of the results provider"};
 }  // namespace
 
 std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
   using F = OperatorUi::Field;
-  const auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
-  const std::string values[] = {s.Host,          std::to_string(s.Port), s.User, s.Password, s.WebHost,
-                                s.AlternateHost, s.DomainFolder,         yes(s.FTPS), yes(s.Passive),
+  const std::string values[] = {s.Host,          std::to_string(s.Port), s.User,         s.Password,
+                                s.Protocol,      s.KeyFile,              s.HostKeySHA256, s.WebHost,
+                                s.AlternateHost, s.DomainFolder,         s.Passive ? "True" : "False",
                                 s.TrustedFingerprint, s.StyleHost, s.FontHost, s.BiographyHost, s.HomePage};
-  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text, F::Text, F::Text,
-                           F::Check, F::Check, F::Text, F::Text, F::Text, F::Text, F::Text};
+  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text, F::Text, F::Text, F::Text,
+                           F::Text, F::Text,   F::Check, F::Text,  F::Text, F::Text, F::Text, F::Text};
   std::vector<F> fields;
   for (std::size_t i = 0; i < std::size(values); ++i) fields.push_back({kFieldLabels[i], kinds[i], values[i]});
   return fields;
@@ -136,21 +173,28 @@ bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, Uplo
     if (error) *error = "Port must be a number from 1 to 65535 (21 for FTP): \"" + fields[1].value + "\"";
     return false;
   }
+  const std::string protocol = upperCase(fields[4].value);
+  if (protocol != "FTP" && protocol != "FTPS" && protocol != "SFTP") {
+    if (error) *error = "Protocol must be FTP, FTPS or SFTP: \"" + fields[4].value + "\"";
+    return false;
+  }
   UploadSettings s = settings;
   s.Host = trimmed(0);
   s.Port = portNumber;
   s.User = trimmed(2);
   s.Password = trimmed(3);  // the INI file keeps no blanks at a value's ends
-  s.WebHost = trimmed(4);
-  s.AlternateHost = trimmed(5);
-  s.DomainFolder = trimmed(6);
-  s.FTPS = parseBool(fields[7].value, s.FTPS);
-  s.Passive = parseBool(fields[8].value, s.Passive);
-  s.TrustedFingerprint = trimmed(9);
-  s.StyleHost = trimmed(10);
-  s.FontHost = trimmed(11);
-  s.BiographyHost = trimmed(12);
-  s.HomePage = trimmed(13);
+  s.Protocol = protocol;
+  s.KeyFile = trimmed(5);
+  s.HostKeySHA256 = trimmed(6);
+  s.WebHost = trimmed(7);
+  s.AlternateHost = trimmed(8);
+  s.DomainFolder = trimmed(9);
+  s.Passive = parseBool(fields[10].value, s.Passive);
+  s.TrustedFingerprint = trimmed(11);
+  s.StyleHost = trimmed(12);
+  s.FontHost = trimmed(13);
+  s.BiographyHost = trimmed(14);
+  s.HomePage = trimmed(15);
   settings = std::move(s);
   return true;
 }

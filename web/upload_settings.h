@@ -18,7 +18,12 @@ struct UploadSettings {
   std::string WebHost;        // the public name of the results site
   std::string AlternateHost;  // with DomainFolder: the path normalisation of the working folder
   std::string DomainFolder;
-  bool FTPS = false;
+  // "FTP", "FTPS" (explicit TLS) or "SFTP" (SSH). An old file's FTPS=True reads as "FTPS".
+  std::string Protocol = "FTP";
+  // SFTP: a private key file (the password is then its passphrase), and
+  // the server's host key "SHA256:<base64>" as ssh-keygen -l prints it.
+  std::string KeyFile;
+  std::string HostKeySHA256;
   bool Passive = true;
   // "sha256//<base64>" of the server's public key: a self-signed venue server.
   std::string TrustedFingerprint;
@@ -43,7 +48,8 @@ bool SaveUploadSettings(const std::filesystem::path& folder, const UploadSetting
                         std::string* error = nullptr);
 
 // The settings as the operator's form shows them, and back. A port that is
-// not a number from 1 to 65535 is refused with the reason.
+// not a number from 1 to 65535, or another protocol than FTP, FTPS or SFTP,
+// is refused with the reason.
 std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& settings);
 bool ReadUploadSettingsFields(const std::vector<OperatorUi::Field>& fields, UploadSettings& settings,
                               std::string* error);

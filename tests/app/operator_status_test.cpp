@@ -77,22 +77,22 @@ TEST_F(OperatorStatusTest, EachLinkSaysHowItStands) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
   ASSERT_TRUE(app.ScbLink.Connect(pty.path()));
-  // Posting switched on, the server not reached yet, then refused.
-  app.Form.WebPosting.checked = true;
   EXPECT_TRUE(UpdateLinkStatus(app));
   EXPECT_EQ(f.ScoreboardStatus.text, "connected (" + pty.path() + ")");
   EXPECT_EQ(f.ScoreboardStatus.color, LinkColor(LinkLevel::Good));
-  EXPECT_EQ(f.WebStatus.text, "connecting");
-  app.Upload->LastFailure = "Could not connect to 127.0.0.1:2121\rConnection refused";
+  // Posting switched on against a server that is not there.
+  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=1\r\nUser=judge\r\nPassword=pool-side\r\n");
+  app.Form.WebPosting.checked = true;
+  app.Upload->WebPostingClick();
   UpdateLinkStatus(app);
-  EXPECT_EQ(f.WebStatus.text, "failed: Could not connect to 127.0.0.1:2121 Connection refused");
+  EXPECT_EQ(f.WebStatus.text.rfind("failed: ", 0), 0u) << f.WebStatus.text;
   EXPECT_EQ(f.WebStatus.color, LinkColor(LinkLevel::Failed));
   EXPECT_FALSE(UpdateLinkStatus(app));  // nothing new
 
   // Each change of state is a line of the day's log.
   const std::string log = DayLogText();
   EXPECT_NE(log.find("status: scoreboard: connected (" + pty.path() + ")"), std::string::npos) << log;
-  EXPECT_NE(log.find("status: web posting: failed: Could not connect"), std::string::npos) << log;
+  EXPECT_NE(log.find("status: web posting: failed: "), std::string::npos) << log;
   app.ScbLink.Disconnect();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,33 @@ TEST_F(SynchroTvBuild, WrittenWholeUploadedUnlessPausedAndNothingBeforeTheFirstR
   EXPECT_EQ(uploads.size(), 1u);
   EXPECT_EQ(log.size(), 6u);
   EXPECT_FALSE(page.Busy());
+}
+
+// A build that fails (the page cannot be written, or its upload throws on a
+// dead link) must not keep the next builds from running.
+TEST_F(SynchroTvBuild, AFailedBuildLeavesTheNextOneFree) {
+  const StringGrid g = DuetGrid();
+  const SynchroEvent e = Duet();
+  CountryTable countries;
+  SynchroTvInputs in{g, e, countries, false, false, "", ""};
+  bool linkDead = true;
+  std::vector<std::string> uploads;
+  SynchroTvPage page(dir_, {[](const std::string&) {}, [] { return false; },
+                            [&](const std::string&, const std::string& remote) {
+                              if (linkDead) throw std::runtime_error("Could not change to the folder on the web server");
+                              uploads.push_back(remote);
+                            }});
+  EXPECT_THROW(page.BuildSynchroTvPage(in, true), std::runtime_error);
+  EXPECT_FALSE(page.Busy());
+  linkDead = false;
+  std::filesystem::remove(dir_ / "QVNTV.html");
+  std::filesystem::create_directories(dir_ / "QVNTV.html" / "in-the-way");  // the page cannot be written
+  EXPECT_THROW(page.BuildSynchroTvPage(in, true), std::runtime_error);
+  EXPECT_FALSE(page.Busy());
+  std::filesystem::remove_all(dir_ / "QVNTV.html");
+  page.BuildSynchroTvPage(in, true);
+  EXPECT_EQ(uploads, std::vector<std::string>{"QVNTV.html"});
+  EXPECT_NE(Read(dir_ / "QVNTV.html").find("ANNA SMITH"), std::string::npos);
 }
 
 class SynchroTvBrowser : public WorkingFolderTest {};

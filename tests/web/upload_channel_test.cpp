@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,7 +17,10 @@
 
 #include "platform/text_file.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/event_file_fixture.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/sftp_server.h"
+#include "web/live_data_files.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +30,10 @@ namespace {
 struct ScriptedUi : OperatorUi {
   bool answer = true;
   std::vector<std::string> asked;
+  bool AskYesNo(const std::string& text) override {
+    asked.push_back(text);
+    return answer;
+  }
   std::function<void(std::vector<Field>&)> fill;
   bool Confirm(const std::string& text) override {
     asked.push_back(text);
@@ -49,12 +61,22 @@ class UploadChannelTest : public WorkingFolderTest {
   }
 
   UploadChannel& Channel(const std::string& password = "pool-side") {
+    UploadSettings s = Settings(password);
+    channel_ = std::make_unique<UploadChannel>(Context(), s);
+    QObject::connect(channel_.get(), &UploadChannel::linkStatusChanged,
+                     [this](const WebLinkStatus& l) { LinkTexts.push_back(l.text()); });
+    return *channel_;
+  }
+  UploadSettings Settings(const std::string& password = "pool-side") const {
     UploadSettings s;
     s.Host = "127.0.0.1";
     s.Port = server_.port();
     s.User = serverOptions_.user;
     s.Password = password;
-    UploadContext c{Log,
+    return s;
+  }
+  UploadContext Context() {
+    return UploadContext{Log,
                     Ui,
                     ResultsTimer,
                     WebTimer,
@@ -74,8 +96,6 @@ class UploadChannelTest : public WorkingFolderTest {
                       PollRanDuringTransfer |= ResultsTimer.isActive();
                     },
                     &VideoTimer};
-    channel_ = std::make_unique<UploadChannel>(c, s);
-    return *channel_;
   }
   bool Logged(const std::string& text) const {
     return std::any_of(Log.memo1.lines.begin(), Log.memo1.lines.end(),
@@ -104,6 +124,7 @@ class UploadChannelTest : public WorkingFolderTest {
   SportMode Mode = SportMode::Diving;
   bool Flash = false;
   std::vector<std::string> Messages;
+  std::vector<std::string> LinkTexts;
   std::string Title, Caption;
   bool PollRanDuringTransfer = false;  // seen as the transfer completes
   std::unique_ptr<UploadChannel> channel_;
@@ -291,21 +312,56 @@ TEST_F(UploadChannelTest, TheDomainFolderIsTakenOutOnlyForTheAlternateHost) {
   }
 }
 
-TEST_F(UploadChannelTest, AMissingSportFolderIsReportedAndPostingStaysOff) {
+// An empty server at the first login: one question that names the server
+// and the folder and how to fix it; Yes makes the folder, No leaves posting off.
+TEST_F(UploadChannelTest, AMissingSportFolderIsOfferedToBeMade) {
   Mode = SportMode::Synchro;  // the server has no "synchro" folder
-  UploadChannel& ch = Channel();
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    UploadChannel& ch = Channel();
+    Ui.asked.clear();
+    Ui.answer = yes;
+    WebPosting.checked = true;
+    ch.WebPostingClick();
+    ASSERT_EQ(Ui.asked.size(), 1u);
+    EXPECT_NE(Ui.asked[0].find("127.0.0.1"), std::string::npos) << Ui.asked[0];
+    EXPECT_NE(Ui.asked[0].find("\"synchro/Generic\""), std::string::npos) << Ui.asked[0];
+    EXPECT_NE(Ui.asked[0].find("create it on the server yourself"), std::string::npos) << Ui.asked[0];
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(ch.Connected(), yes);
+    EXPECT_EQ(WebPosting.checked, yes);
+    EXPECT_EQ(ch.UploadMenuEnabled, yes);
+    EXPECT_EQ(fs::is_directory(root_ / "synchro" / "Generic"), yes);
+    EXPECT_EQ(ch.SetupState, 2);
+    if (!yes) {
+      EXPECT_TRUE(CloseButton.enabled);
+      EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
+      // Builders calling in now are skipped quietly.
+      ch.UploadFile(Local("QVNTV.html", "x").string(), "QVNTV.html", false, "");
+      EXPECT_FALSE(fs::exists(root_ / "QVNTV.html"));
+      continue;
+    }
+    EXPECT_TRUE(Logged("created folder synchro/Generic on 127.0.0.1"));
+    ch.UploadFile(Local("QVNTV.html", "<p>tv</p>").string(), "QVNTV.html", false, "");
+    EXPECT_EQ(Read(root_ / "synchro" / "Generic" / "QVNTV.html"), "<p>tv</p>");
+  }
+}
+
+// Without windows nobody answers: the folder is made and the log says so.
+TEST_F(UploadChannelTest, WithoutWindowsAMissingFolderIsMadeAndLogged) {
+  fs::remove_all(root_ / "diving" / "Generic");
+  OperatorUi headless;
+  UploadContext c = Context();
+  UploadChannel ch(UploadContext{c.Log, headless, c.ResultsTimer, c.WebTimer, c.ResultsPending, c.WebPosting,
+                                 c.Standby, c.CloseButton, c.UploadIndicator, c.WorkingFolder, c.Mode, c.Flash,
+                                 c.EventCode, c.Message, c.Titles, c.VideoTimer},
+                   Settings());
   WebPosting.checked = true;
   ch.WebPostingClick();
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_NE(Messages[0].find("Could not change to the folder synchro"), std::string::npos) << Messages[0];
-  EXPECT_FALSE(ch.Connected());
-  EXPECT_FALSE(WebPosting.checked);
-  EXPECT_TRUE(CloseButton.enabled);
-  EXPECT_FALSE(ch.UploadMenuEnabled);
-  EXPECT_EQ(ch.SetupState, 2);
-  // Builders calling in now are skipped quietly.
-  ch.UploadFile(Local("QVNTV.html", "x").string(), "QVNTV.html", false, "");
-  EXPECT_FALSE(fs::exists(root_ / "QVNTV.html"));
+  ASSERT_TRUE(ch.Connected());
+  EXPECT_TRUE(fs::is_directory(root_ / "diving" / "Generic"));
+  EXPECT_TRUE(Logged("created folder diving/Generic on 127.0.0.1"));
+  EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(UploadChannelTest, ADroppedFileGoesToTheLiveFolderAfterTheOperatorsOk) {
@@ -343,16 +399,16 @@ TEST_F(UploadChannelTest, TheSettingsFormSavesUploadIniAndRefusesABadPort) {
   };
   Ui.fill = [&](std::vector<OperatorUi::Field>& fields) {
     set(fields, "FTP host", " results.venue.test ");
-    set(fields, "Port", "2121");
-    set(fields, "Password", "secret with blanks");
-    set(fields, "FTPS (explicit TLS)", "True");
+    set(fields, "Port (21 FTP, 22 SFTP)", "2121");
+    set(fields, "Password (or key passphrase)", "secret with blanks");
+    set(fields, "Protocol (FTP, FTPS or SFTP)", "ftps");
   };
   ch.EditSettings();
   UploadSettings saved = LoadUploadSettings(work_);
   EXPECT_EQ(saved.Host, "results.venue.test");
   EXPECT_EQ(saved.Port, 2121);
   EXPECT_EQ(saved.Password, "secret with blanks");
-  EXPECT_TRUE(saved.FTPS);
+  EXPECT_EQ(saved.Protocol, "FTPS");
   EXPECT_TRUE(saved.Passive);
   EXPECT_EQ(ch.FtpHost(), "results.venue.test");  // what the shutdown records
   EXPECT_TRUE(Messages.empty());
@@ -361,10 +417,312 @@ TEST_F(UploadChannelTest, TheSettingsFormSavesUploadIniAndRefusesABadPort) {
     SCOPED_TRACE(port);
     Ui.fill = [&](std::vector<OperatorUi::Field>& fields) {
       set(fields, "FTP host", "other.test");
-      set(fields, "Port", port);
+      set(fields, "Port (21 FTP, 22 SFTP)", port);
     };
     ch.EditSettings();
     EXPECT_NE(Messages.back().find("Port must be a number from 1 to 65535"), std::string::npos);
     EXPECT_EQ(LoadUploadSettings(work_).Host, "results.venue.test");
   }
+}
+
+namespace {
+// Lets the event loop run until `done` holds or 20 s have passed.
+template <class F>
+bool WaitFor(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+}  // namespace
+
+// The web status field's words, in the order the operator sees them: a
+// lost server says "failed: ..." and the link comes back to "publishing".
+TEST_F(UploadChannelTest, TheLinkStatusFollowsEveryChange) {
+  UploadChannel& ch = Channel();
+  EnablePosting();
+  EXPECT_EQ(ch.Link().text(), "connected, paused");
+  Standby.checked = false;
+  ch.StandbyClick();
+  const fs::path page = Local("Results.html", "<html>1</html>\r\n");
+  ch.UploadFile(page.string(), "Results.html", false, "");
+  EXPECT_EQ(ch.Link().text(), "publishing, 1 uploads");
+
+  server_.stop();
+  ch.UploadFile(page.string(), "Results.html", false, "");
+  EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
+  EXPECT_EQ(ch.Link().text().find("\r"), std::string::npos);
+  ASSERT_TRUE(server_.start(serverOptions_));
+  ch.WebTimerTimer();  // reconnects
+  ch.WebTimerTimer();  // publishes
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>1</html>\r\n");
+  EXPECT_EQ(ch.Link().text(), "publishing, 2 uploads");
+  WebPosting.checked = false;
+  ch.WebPostingClick();
+
+  std::string seen;
+  for (const std::string& t : LinkTexts) seen += t + " | ";
+  SCOPED_TRACE(seen);
+  ASSERT_GE(LinkTexts.size(), 8u);
+  EXPECT_EQ(LinkTexts[0], "connecting");
+  EXPECT_EQ(LinkTexts[1], "connected, paused");
+  EXPECT_EQ(LinkTexts[2], "publishing, 0 uploads");
+  EXPECT_EQ(LinkTexts[3], "publishing, 1 uploads");
+  EXPECT_EQ(LinkTexts[4].rfind("failed: ", 0), 0u) << LinkTexts[4];
+  EXPECT_EQ(LinkTexts[5], "connecting");
+  EXPECT_EQ(LinkTexts[6], "publishing, 1 uploads");
+  EXPECT_EQ(LinkTexts[7], "publishing, 2 uploads");
+  EXPECT_EQ(LinkTexts.back(), "off");
+}
+
+// A request made while a transfer runs (a menu command during a slow
+// upload) is sent after it, in order, never dropped.
+TEST_F(UploadChannelTest, ARequestDuringATransferIsSentAfterIt) {
+  server_.stop();
+  serverOptions_.readLimit = 100 * 1024;
+  ASSERT_TRUE(server_.start(serverOptions_));
+  UploadChannel& ch = Channel();
+  EnablePosting();
+  const fs::path big = Local("Results.html", std::string(300 * 1024, 'r'));
+  const fs::path table = Local("timetable.html", "<table/>");
+  const fs::path heads = Local("headings.html", "<h1/>");
+  UploadSettings next = Settings();
+  next.WebHost = "live.venue.test";
+  bool settingsWaited = false;
+  QTimer::singleShot(50, [&] {
+    ch.UploadFile(table.string(), "timetable.html", false, "");
+    ch.UploadFile(heads.string(), "headings.html", false, "");
+    // The worker reads the options now: new settings wait for its end.
+    ch.UseSettings(next);
+    settingsWaited = ch.Settings().WebHost.empty();
+  });
+  ch.UploadFile(big.string(), "Results.html", false, "");
+  EXPECT_TRUE(settingsWaited);
+  EXPECT_EQ(ch.Settings().WebHost, "live.venue.test");
+  EXPECT_EQ(fs::file_size(root_ / "diving" / "Generic" / "Results.html"), 300u * 1024u);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "diving" / "Generic" / "headings.html"); }));
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "timetable.html"), "<table/>");
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "headings.html"), "<h1/>");
+  EXPECT_EQ(ch.Queued(), 0u);
+  EXPECT_EQ(Title, "3 uploads");
+}
+
+// A server that will not rename onto an existing name: every republish
+// still arrives whole and no temporary file is left.
+TEST_F(UploadChannelTest, AServerThatKeepsExistingNamesStillGetsEveryRepublish) {
+  server_.stop();
+  serverOptions_.renameOver = false;
+  ASSERT_TRUE(server_.start(serverOptions_));
+  UploadChannel& ch = Channel();
+  EnablePosting();
+  const fs::path generic = root_ / "diving" / "Generic";
+  for (const char* text : {"<p>1</p>", "<p>2</p>", "<p>3</p>"}) {
+    SCOPED_TRACE(text);
+    ch.UploadFile(Local("Results.html", text).string(), "Results.html", false, "");
+    EXPECT_EQ(Read(generic / "Results.html"), text);
+    EXPECT_FALSE(fs::exists(generic / "Results.html.part"));
+  }
+  EXPECT_FALSE(Logged("Failed Upload"));
+  EXPECT_EQ(Title, "3 uploads");
+}
+
+namespace {
+
+// The athletes of the event as data.xml lists them.
+constexpr const char* kSecond = "<d_order>2</d_order>";
+constexpr const char* kThird = "<d_order>3</d_order>";
+
+// The trampoline live data wired to the channel as the program wires it,
+// against the real server: display files in meet/ (slot 1 may be empty).
+class LivePublishingTest : public UploadChannelTest {
+ protected:
+  void SetUp() override {
+    UploadChannelTest::SetUp();
+    Mode = SportMode::Trampoline;
+    Flash = true;
+    fs::create_directories(work_ / "meet");
+    fs::create_directories(root_ / "trampoline" / "Generic" / "live" / "f_tr_sen");
+    fs::create_directories(root_ / "trampoline" / "Generic" / "xml");
+    DisplayFiles = {"", "", (work_ / "meet" / "display.txt").string(), ""};
+    Event(2);
+  }
+  void Event(int performers) {
+    TrampolineEventSpec e;
+    for (int p = 1; p <= performers; ++p) {
+      EventPerformerSpec a;
+      a.name = "Athlete " + std::to_string(p);
+      a.rounds = {EventRoundSpec{}, EventRoundSpec{}};
+      e.performers.push_back(a);
+    }
+    textfile::writeLines(work_ / "meet" / "F+TR_SEN.evt", e.Lines());
+  }
+  LiveDataFiles& Files() {
+    files_ = std::make_unique<LiveDataFiles>(LiveDataContext{
+        Log, Controls, Standby, TempLabel, WebTimer, ResultsTimer, Grid, work_, [this] { return Mode; },
+        [this](int slot) { return slot < static_cast<int>(DisplayFiles.size()) ? DisplayFiles[slot] : ""; },
+        [this] { return Standings; }, [] { return LiveValues{}; }, [] { return std::vector<PerformerScores>{}; },
+        [](const std::string&) { return 0; }, [this] { return channel_->Connected(); },
+        [this](const std::string& m) { Messages.push_back(m); }, [] { return std::string("Women Trampoline"); },
+        [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
+          channel_->UploadFile(local, remote, append, folder);
+        }});
+    channel_->RebuildLiveData = [this] { files_->RebuildFromDisplayFiles(1, "F3af"); };
+    return *files_;
+  }
+  // Running, then the server goes and an upload finds it gone.
+  void LoseTheServer(UploadChannel& ch) {
+    server_.stop();
+    ch.UploadFile(Local("blank.gif", "GIF89a").string(), "blank.gif", false, "");
+    ASSERT_FALSE(ch.Connected());
+  }
+  fs::path Live(const std::string& name) const { return root_ / "trampoline" / "Generic" / "live" / "f_tr_sen" / name; }
+
+  ResultsControls Controls;
+  Label TempLabel;
+  StringGrid Grid;
+  // Display files 1-3 by slot: the event's file is in slot 2, slot 1 is empty.
+  std::vector<std::string> DisplayFiles;
+  std::vector<std::string> Standings{"12:00:01  F+TR_SEN.txt"};
+  std::unique_ptr<LiveDataFiles> files_;
+};
+
+}  // namespace
+
+// With the link lost and posting running, a build keeps the web timer and
+// the poll running, so the link is retried and the score arrives.
+TEST_F(LivePublishingTest, ABuildWithoutTheLinkKeepsTheTimersAndTheScoreArrivesLater) {
+  UploadChannel& ch = Channel();
+  ch.MainLiveFile = "data.xml";
+  LiveDataFiles& files = Files();
+  EnablePosting();
+  Standby.checked = false;
+  WebTimer.start(5000);
+  files.BuildWebResultsTrampoline(1, "F3af", 2);  // the session stands in the live folder
+  LoseTheServer(ch);
+  ResultsTimer.stop();  // as the poll holds it during its run
+  Event(3);
+  files.BuildWebResultsTrampoline(1, "F3af", 2);
+  EXPECT_TRUE(WebTimer.isActive());
+  EXPECT_NE(Read(work_ / "data.xml").find(kThird), std::string::npos);
+
+  ASSERT_TRUE(server_.start(serverOptions_));
+  ch.WebTimerTimer();  // reconnects
+  ASSERT_TRUE(ch.Connected());
+  ch.WebTimerTimer();  // publishes
+  EXPECT_EQ(Read(Live("data.xml")), Read(work_ / "data.xml"));
+  EXPECT_TRUE(WebTimer.isActive());
+}
+
+// The server dies between two builds: the folder walk of admin.xml fails,
+// yet lastfour.xml and data.xml are written locally.
+TEST_F(LivePublishingTest, AFailedUploadNeverStopsTheLocalBuild) {
+  UploadChannel& ch = Channel();
+  LiveDataFiles& files = Files();
+  EnablePosting();
+  Standby.checked = false;
+  ResultsTimer.start(1000);
+  WebTimer.start(5000);
+  files.BuildWebResultsTrampoline(1, "F3af", 2);
+  EXPECT_NE(Read(Live("data.xml")).find(kSecond), std::string::npos);
+  server_.stop();  // not yet noticed
+  Event(3);
+  ASSERT_TRUE(textfile::writeAtomic(work_ / "lastfour.xml", "old"));
+  EXPECT_NO_THROW(files.BuildWebResultsTrampoline(1, "F3af", 2));
+  EXPECT_NE(Read(work_ / "data.xml").find(kThird), std::string::npos);
+  EXPECT_NE(Read(work_ / "lastfour.xml"), "old");
+  EXPECT_FALSE(ch.Connected());
+  EXPECT_TRUE(ResultsTimer.isActive());
+  EXPECT_TRUE(WebTimer.isActive());
+}
+
+// Un-pausing while the link is lost: the display windows keep updating.
+TEST_F(LivePublishingTest, UnpausingWithoutTheLinkKeepsThePollRunning) {
+  UploadChannel& ch = Channel();
+  Files();
+  EnablePosting();
+  LoseTheServer(ch);
+  ResultsTimer.start(1000);
+  WebTimer.start(5000);
+  Standby.checked = false;
+  ch.StandbyClick();
+  EXPECT_TRUE(ResultsTimer.isActive());
+  EXPECT_TRUE(WebTimer.isActive());
+}
+
+// The pause ends with display file 1 empty: the live data is rebuilt from
+// the display file that names the event, not re-sent stale.
+TEST_F(LivePublishingTest, ThePauseRebuildReadsEachDisplayFile) {
+  UploadChannel& ch = Channel();
+  Files();
+  EnablePosting();
+  ASSERT_TRUE(textfile::writeAtomic(work_ / "data.xml", "stale"));
+  Standby.checked = false;
+  ch.StandbyClick();
+  EXPECT_NE(Read(work_ / "data.xml").find(kSecond), std::string::npos);
+  EXPECT_EQ(Read(Live("data.xml")), Read(work_ / "data.xml"));
+}
+
+// A live folder code from the standings file stays one folder inside the
+// site, and a name with a line break never becomes a second FTP command.
+TEST_F(LivePublishingTest, TheLiveFolderCodeNeverLeavesTheSite) {
+  UploadChannel& ch = Channel();
+  LiveDataFiles& files = Files();
+  EnablePosting();
+  fs::create_directories(work_ / "a" / "b" / "c");
+  DisplayFiles[2] = (work_ / "a" / "b" / "c" / "display.txt").string();
+  fs::copy_file(work_ / "meet" / "F+TR_SEN.evt", work_ / "outside.evt");
+  Standings = {"12:00:01  ../../../outside.evt"};
+  Standby.checked = false;
+  EXPECT_NO_THROW(files.BuildWebResultsTrampoline(1, "F3af", 2));
+  EXPECT_TRUE(fs::exists(work_ / "data.xml"));
+  EXPECT_FALSE(fs::exists(root_ / "outside"));
+  EXPECT_FALSE(fs::exists(root_ / "trampoline" / "outside"));
+
+  // Paused, the walk makes the event folder: its name never carries a command.
+  Standby.checked = true;
+  ASSERT_TRUE(textfile::writeAtomic(root_ / "trampoline" / "Generic" / "live" / "data.xml", "kept"));
+  EXPECT_THROW(ch.UploadFile(Local("x.xml", "x").string(), "x.xml", false, "live/a\r\nDELE data.xml"),
+               std::runtime_error);
+  EXPECT_EQ(Read(root_ / "trampoline" / "Generic" / "live" / "data.xml"), "kept");
+  EXPECT_TRUE(ch.Connected());
+}
+
+// The same channel over SFTP: the operator's login ends in the sport's
+// Generic folder (made on the way when missing) and the live page arrives;
+// the server killed and back, the next tick reconnects and publishes.
+TEST_F(UploadChannelTest, SftpPublishesLikeFtp) {
+  SftpServerProcess sshd;
+  const fs::path sroot = dir_ / "sftp";
+  fs::create_directories(sroot);
+  ASSERT_TRUE(sshd.start(sroot));
+  UploadSettings s;
+  s.Host = "127.0.0.1";
+  s.Port = sshd.port();
+  s.User = sshd.user();
+  s.Protocol = "SFTP";
+  s.KeyFile = sshd.clientKey();
+  s.Password = SftpServerProcess::kPassphrase;
+  s.HostKeySHA256 = sshd.fingerprint();
+  channel_ = std::make_unique<UploadChannel>(Context(), s);
+  UploadChannel& ch = *channel_;
+  EnablePosting();
+  EXPECT_TRUE(Logged("created folder diving/Generic on 127.0.0.1"));
+  Standby.checked = false;
+  ch.StandbyClick();
+  ch.UploadFile(Local("Results.html", "<p>1</p>").string(), "Results.html", false, "");
+  EXPECT_EQ(Read(sroot / "diving" / "Generic" / "Results.html"), "<p>1</p>");
+
+  sshd.stop();
+  ch.UploadFile(Local("Results.html", "<p>2</p>").string(), "Results.html", false, "");
+  EXPECT_FALSE(ch.Connected());
+  EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
+  ASSERT_TRUE(sshd.start(sroot));
+  ch.WebTimerTimer();  // reconnects, back in diving/Generic
+  ASSERT_TRUE(ch.Connected());
+  ch.WebTimerTimer();  // publishes
+  EXPECT_EQ(Read(sroot / "diving" / "Generic" / "Results.html"), "<p>2</p>");
+  EXPECT_EQ(ch.Link().text(), "publishing, 2 uploads");
 }
