@@ -236,7 +236,7 @@ bool FtpClient::perform(const std::string& folder, const std::string& file, std:
     curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     // Under TLS 1.3 a server's late session ticket on the data connection
     // made the close reset it, and the server kept only part of the file.
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     if (!options_.pinnedPublicKey.empty()) {
       // The pin replaces the chain check for a self-signed venue server; a
       // TLS library that cannot pin must refuse, never fall back to no check.

@@ -16,7 +16,7 @@ namespace {
 bool Same(const UploadSettings& a, const UploadSettings& b) {
   return a.Host == b.Host && a.Port == b.Port && a.User == b.User && a.Password == b.Password &&
          a.WebHost == b.WebHost && a.AlternateHost == b.AlternateHost && a.DomainFolder == b.DomainFolder &&
-         a.FTPS == b.FTPS && a.Passive == b.Passive && a.TrustedFingerprint == b.TrustedFingerprint &&
+         a.Protocol == b.Protocol && a.KeyFile == b.KeyFile && a.HostKeySHA256 == b.HostKeySHA256 && a.Passive == b.Passive && a.TrustedFingerprint == b.TrustedFingerprint &&
          a.StyleHost == b.StyleHost && a.FontHost == b.FontHost && a.BiographyHost == b.BiographyHost &&
          a.HomePage == b.HomePage;
 }

@@ -568,7 +568,8 @@ class LivePublishingTest : public UploadChannelTest {
         [this](const std::string& m) { Messages.push_back(m); }, [] { return std::string("Women Trampoline"); },
         [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
           channel_->UploadFile(local, remote, append, folder);
-        }});
+        },
+        nullptr, [] { return fs::path(); }});
     channel_->RebuildLiveData = [this] { files_->RebuildFromDisplayFiles(1, "F3af"); };
     return *files_;
   }
