@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* S = "Settings";
+constexpr const char* kScreens = "Screens";
 constexpr const char* kTitlePlaceholder = "Options | Edit | Event Title";
 
 SettingKey Kept(const char* section, const char* key, const char* def) { return {section, key, KeyKind::Kept, def}; }
@@ -240,6 +241,26 @@ std::vector<SettingKey> BuildTable() {
   SettingKey overlayPort{"Overlay", "Port", KeyKind::Number, "8765", 1, 65535};
   overlayPort.number = [](Tavolux& a) -> int& { return a.OverlayConfig.Port; };
   t.push_back(overlayPort);
+
+  // The screen each output tab's window stands on, whether it fills it and
+  // whether its form is drawn scaled. Without the section: as typed, as ever.
+  static std::vector<std::string> screenKeys;
+  for (int n = 0; n < kScreenSlots; ++n) {
+    const auto slot = static_cast<ScreenSlot>(n);
+    for (const char* what : {"Screen", "FullScreen", "Scale"}) screenKeys.push_back(std::string(ScreenSlotName(slot)) + what);
+  }
+  for (int n = 0; n < kScreenSlots; ++n) {
+    const auto slot = static_cast<ScreenSlot>(n);
+    const std::size_t at = static_cast<std::size_t>(n) * 3;
+    t.push_back(Text(kScreens, screenKeys[at].c_str(), "",
+                     [slot](Tavolux& a) -> std::string& { return a.Displays.Screens.Choice(slot).screen; }));
+    SettingKey full{kScreens, screenKeys[at + 1].c_str(), KeyKind::OneZero, "0"};
+    full.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).fullScreen; };
+    t.push_back(full);
+    SettingKey scale{kScreens, screenKeys[at + 2].c_str(), KeyKind::OneZero, "0"};
+    scale.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).scaled; };
+    t.push_back(scale);
+  }
   return t;
 }
 
@@ -391,7 +412,8 @@ IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current) {
 
 bool SetSettingsKey(Tavolux& app, std::string_view key, std::string_view value, std::string* error) {
   for (const SettingKey& k : SettingsTable()) {
-    if (!cp1252::equalsIgnoreCase(k.section, S) || !cp1252::equalsIgnoreCase(k.key, key)) continue;
+    const bool settable = cp1252::equalsIgnoreCase(k.section, S) || cp1252::equalsIgnoreCase(k.section, kScreens);
+    if (!settable || !cp1252::equalsIgnoreCase(k.key, key)) continue;
     std::string why = Apply(app, k, value);
     if (!why.empty()) {
       *error = std::string(k.key) + ": " + why;

@@ -66,6 +66,6 @@ const std::vector<SettingKey>& SettingsTable();
 void ReadSettingsTable(Tavolux& app, const IniFile& ini);
 // The whole file; kept keys come from `current`, the file as it is now.
 IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current);
-// "--set KEY=VALUE" for a [Settings] key: false when the table has no such
+// "--set KEY=VALUE" for a [Settings] or [Screens] key: false when the table has no such
 // key; `error` tells why a value was refused.
 bool SetSettingsKey(Tavolux& app, std::string_view key, std::string_view value, std::string* error);
