@@ -2,6 +2,9 @@
 // as Qt's offscreen platform lays them out from a file, and a projector that
 // is plugged in and out during the run.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/output_tabs.h"
 #include "tests/support/offscreen_screens.h"
 #include "tests/support/ui_test_util.h"
 
@@ -258,6 +262,53 @@ TEST_F(ScreensTest, TheNumberBoardScalesItsTwelveLinesToTheScreen) {
   main_->LayoutRefresh();
   ASSERT_TRUE(Eventually([&] { return w.size() == QSize(1280, 720); }));
   Shot(w, "number_board_scaled_1280x720");
+}
+
+// The operator chooses on the output tab; the tab lists the screens there are
+// now and says when the chosen one is not connected.
+TEST_F(ScreensTest, TheOutputTabListsTheScreensAndSaysWhichIsMissing) {
+  FillBoard();
+  main_->Form.OutputControl.index = NumberBoardTab;
+  OutputTabsWidget tabs(*main_);
+  QObject::connect(set_.get(), &DisplayWindowSet::screensChanged, main_.get(), &Tavolux::changed);
+  tabs.resize(500, 600);
+  QComboBox* box = tabs.ScreenBox(ScreenSlot::NumberBoard);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->objectName(), "NumberBoardScreen");
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0), "Position as typed");
+  EXPECT_EQ(box->itemText(2), "PROJ (1280 x 720)");
+  EXPECT_EQ(box->currentIndex(), 0);
+
+  box->setCurrentIndex(2);
+  EXPECT_EQ(Choice(ScreenSlot::NumberBoard).screen, "PROJ");
+  EXPECT_EQ(set_->NumberBoard().geometry().topLeft(), QPoint(1920, 0));
+  auto* full = tabs.findChild<QCheckBox*>("NumberBoardFullScreen");
+  auto* scale = tabs.findChild<QCheckBox*>("NumberBoardScale");
+  ASSERT_TRUE(full && scale);
+  EXPECT_EQ(full->text(), "Full screen");
+  EXPECT_EQ(scale->text(), "Scale to fit");
+  full->setChecked(true);
+  scale->setChecked(true);
+  EXPECT_TRUE(Choice(ScreenSlot::NumberBoard).scaled);
+  ASSERT_TRUE(Eventually([&] { return set_->NumberBoard().geometry() == QRect(1920, 0, 1280, 720); }));
+
+  // The projector goes away: the box keeps the choice and the tab says so.
+  auto* note = tabs.findChild<QLabel*>("NumberBoardScreenNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isHidden());
+  ASSERT_TRUE(SetOffscreenScreens({kHall}));
+  ASSERT_TRUE(Eventually([&] { return note->text() == "screen PROJ not connected"; })) << note->text().toStdString();
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(box->currentText(), "PROJ (not connected)");
+  EXPECT_EQ(Choice(ScreenSlot::NumberBoard).screen, "PROJ");
+  tabs.show();
+  QImage shot = tabs.grab().toImage();
+  if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) shot.save(QString(out) + "/output_tab_screens.png");
+  // Back again: the window follows, full screen as ticked.
+  ASSERT_TRUE(SetOffscreenScreens({kHall, kProj}));
+  ASSERT_TRUE(Eventually([&] { return set_->NumberBoard().geometry() == QRect(1920, 0, 1280, 720); }));
+  EXPECT_TRUE(note->isHidden());
 }
 
 int main(int argc, char** argv) {
