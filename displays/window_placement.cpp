@@ -64,11 +64,13 @@ WindowPlace PlaceWindow(const Bounds& typed, const ScreenChoice& choice, const s
     const Bounds& main = screens.front().geometry;
     at.bounds.left += main.left;
     at.bounds.top += main.top;
-    if (!Under(screens, at.bounds)) {
+    const ScreenInfo* under = Under(screens, at.bounds);
+    if (!under) {
       at.bounds.left = main.left;
       at.bounds.top = main.top;
+      under = &screens.front();
     }
-    at.screen = Under(screens, at.bounds) ? Under(screens, at.bounds)->name : std::string();
+    at.screen = under->name;
     return at;  // full screen waits for its screen
   }
   if (target && choice.fullScreen) {

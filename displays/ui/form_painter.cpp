@@ -195,8 +195,10 @@ void DisplayWindow::Place(const Bounds& b, bool visible) {
   at = PlaceWindow(typed, screens.Choice(SlotOf(id_)), screens.screens);
   const QRect r = ToQRect(at.bounds);
   // The toolkit fills the screen the window belongs to, so it is moved there first.
-  if (QScreen* target = ScreenNamed(at.screen); target && windowHandle() && windowHandle()->screen() != target)
-    windowHandle()->setScreen(target);
+  if (QScreen* target = ScreenNamed(at.screen)) {
+    if (!windowHandle()) create();
+    if (windowHandle()->screen() != target) windowHandle()->setScreen(target);
+  }
   if (geometry() != r) setGeometry(r);
   Qt::WindowStates state = windowState();
   state.setFlag(Qt::WindowFullScreen, at.fullScreen);

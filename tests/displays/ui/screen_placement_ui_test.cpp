@@ -145,6 +145,20 @@ TEST_F(ScreensTest, AChosenScreenTakesTheTypedOffsetsAndFullScreenCoversItExactl
   EXPECT_FALSE(w.isFullScreen());
 }
 
+TEST_F(ScreensTest, AWindowFirstShownFullScreenOpensOnItsScreen) {
+  main_->Form.Positions.CountLeft.value = 5;
+  main_->Form.Positions.CountTop.value = 5;
+  Choice(ScreenSlot::Countdown) = {"PROJ", true, true};
+  main_->LayoutRefresh();
+  CountDownWindow& w = set_->CountDown();
+  EXPECT_FALSE(w.isVisible());
+  main_->CountDownForm.visible = true;
+  emit main_->changed();
+  ASSERT_TRUE(Eventually([&] { return w.isVisible() && w.geometry() == QRect(1920, 0, 1280, 720); }));
+  EXPECT_TRUE(w.isFullScreen());
+  EXPECT_EQ(ScreenOf(w), "PROJ");
+}
+
 TEST_F(ScreensTest, TheKeyOnTheWindowTogglesFullScreen) {
   FillSpectator();
   Choice(ScreenSlot::Spectator).screen = "PROJ";
