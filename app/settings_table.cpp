@@ -243,7 +243,13 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(overlayPort);
 
   // The screen each output tab's window stands on, whether it fills it and
-  // whether its form is drawn scaled. Without the section: as typed, as ever.
+  // whether its form is drawn scaled. Without the section: as typed, as ever;
+  // and the section is written only once a choice is made.
+  auto chosen = [](const Tavolux& a) {
+    for (const ScreenChoice& c : a.Displays.Screens.choices)
+      if (!c.screen.empty() || c.fullScreen || c.scaled) return true;
+    return false;
+  };
   static std::vector<std::string> screenKeys;
   for (int n = 0; n < kScreenSlots; ++n) {
     const auto slot = static_cast<ScreenSlot>(n);
@@ -252,14 +258,16 @@ std::vector<SettingKey> BuildTable() {
   for (int n = 0; n < kScreenSlots; ++n) {
     const auto slot = static_cast<ScreenSlot>(n);
     const std::size_t at = static_cast<std::size_t>(n) * 3;
-    t.push_back(Text(kScreens, screenKeys[at].c_str(), "",
-                     [slot](Tavolux& a) -> std::string& { return a.Displays.Screens.Choice(slot).screen; }));
+    SettingKey screen = Text(kScreens, screenKeys[at].c_str(), "",
+                             [slot](Tavolux& a) -> std::string& { return a.Displays.Screens.Choice(slot).screen; });
     SettingKey full{kScreens, screenKeys[at + 1].c_str(), KeyKind::OneZero, "0"};
     full.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).fullScreen; };
-    t.push_back(full);
     SettingKey scale{kScreens, screenKeys[at + 2].c_str(), KeyKind::OneZero, "0"};
     scale.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).scaled; };
-    t.push_back(scale);
+    for (SettingKey* k : {&screen, &full, &scale}) {
+      k->written = chosen;
+      t.push_back(*k);
+    }
   }
   return t;
 }
@@ -382,6 +390,7 @@ IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current) {
   Tavolux& a = const_cast<Tavolux&>(app);
   for (const SettingKey& k : SettingsTable()) {
     if (k.present && !k.present(app)) continue;
+    if (k.written && !k.written(app)) continue;
     if (k.kind == KeyKind::Custom) {
       k.writeGroup(app, current, w);
       section = k.section;

@@ -52,6 +52,8 @@ struct SettingKey {
   bool read = true;
   // The key exists only while this holds (the video window's keys).
   std::function<bool(const Tavolux&)> present;
+  // Read and settable always, but written only while this holds.
+  std::function<bool(const Tavolux&)> written;
   // Custom: the reader and writer of the group.
   std::function<void(Tavolux&, const IniFile&)> readGroup;
   std::function<void(const Tavolux&, const IniFile&, IniWriter&)> writeGroup;

@@ -263,6 +263,8 @@ TEST_F(SettingsStoreTest, ScreenChoicesHaveASectionOfTheirOwn) {
       EXPECT_FALSE(c.fullScreen);
       EXPECT_FALSE(c.scaled);
     }
+    ASSERT_TRUE(WriteSettings(main, nullptr));
+    EXPECT_EQ(IndexOf(Lines(), "[Screens]"), std::string::npos);  // no choice, no section
     main.Displays.Screens.Choice(ScreenSlot::Spectator) = {"HDMI-2", true, true};
     main.Displays.Screens.Choice(ScreenSlot::Video) = {"PROJ", false, true};
     ASSERT_TRUE(WriteSettings(main, nullptr));
