@@ -67,6 +67,25 @@ QJsonObject SponsorListJson(const TSponsorList& list) {
   return out;
 }
 
+// Where the window stands on the desktop, on which screen, full screen or
+// not, drawn scaled or not.
+void AddPlace(QJsonObject& form, const WindowPlace& at) {
+  form.insert("left", at.bounds.left);
+  form.insert("top", at.bounds.top);
+  form.insert("width", at.bounds.width);
+  form.insert("height", at.bounds.height);
+  form.insert("screen", U(at.screen));
+  form.insert("fullScreen", at.fullScreen);
+  form.insert("scaled", at.scaled);
+}
+
+template <class Form>
+QJsonObject DisplayJson(const Tavolux& m, const Form& form, DisplayId id) {
+  QJsonObject out = FormJson(form, form.visible);
+  AddPlace(out, m.Displays.Screens.Placed(id));
+  return out;
+}
+
 }  // namespace
 
 QByteArray DumpScreens(const Tavolux& m) {
@@ -76,18 +95,18 @@ QByteArray DumpScreens(const Tavolux& m) {
   mainForm.insert("caption", m.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.WindowCaption));
   mainForm.insert("applicationTitle", m.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.AppTitle));
   root.insert("TMainForm", mainForm);
-  root.insert("TScreenForm", FormJson(m.ScreenForm, m.ScreenForm.visible));
-  root.insert("TSynchroForm", FormJson(m.SynchroForm, m.SynchroForm.visible));
-  root.insert("TCommentatorForm", FormJson(m.CommentatorForm, m.CommentatorForm.visible));
-  root.insert("TCommentatorFinalsForm", FormJson(m.FinalsForm, m.FinalsForm.visible));
-  QJsonObject board = FormJson(m.NumberBoardForm, m.NumberBoardForm.visible);
+  root.insert("TScreenForm", DisplayJson(m, m.ScreenForm, DisplayId::Screen));
+  root.insert("TSynchroForm", DisplayJson(m, m.SynchroForm, DisplayId::Synchro));
+  root.insert("TCommentatorForm", DisplayJson(m, m.CommentatorForm, DisplayId::Commentator));
+  root.insert("TCommentatorFinalsForm", DisplayJson(m, m.FinalsForm, DisplayId::Finals));
+  QJsonObject board = DisplayJson(m, m.NumberBoardForm, DisplayId::NumberBoard);
   QJsonArray lines;
   for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.NumberBoardForm.Line(k)));
   board.insert("lines", lines);
   root.insert("TNumberBoardForm", board);
-  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", FormJson(m.VideoForm, m.VideoForm.visible));
-  root.insert("TSponsorForm", FormJson(m.SponsorForm, m.SponsorForm.visible));
-  root.insert("TCountDownForm", FormJson(m.CountDownForm, m.CountDownForm.visible));
+  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", DisplayJson(m, m.VideoForm, DisplayId::Video));
+  root.insert("TSponsorForm", DisplayJson(m, m.SponsorForm, DisplayId::Sponsor));
+  root.insert("TCountDownForm", DisplayJson(m, m.CountDownForm, DisplayId::CountDown));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
   // Modal dialogs: never open when a dump is taken, their choices still count.

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* S = "Settings";
+constexpr const char* kScreens = "Screens";
 constexpr const char* kTitlePlaceholder = "Options | Edit | Event Title";
 
 SettingKey Kept(const char* section, const char* key, const char* def) { return {section, key, KeyKind::Kept, def}; }
@@ -249,6 +250,34 @@ std::vector<SettingKey> BuildTable() {
   SettingKey overlayPort{"Overlay", "Port", KeyKind::Number, "8765", 1, 65535};
   overlayPort.number = [](Tavolux& a) -> int& { return a.OverlayConfig.Port; };
   t.push_back(overlayPort);
+
+  // The screen each output tab's window stands on, whether it fills it and
+  // whether its form is drawn scaled. Without the section: as typed, as ever;
+  // and the section is written only once a choice is made.
+  auto chosen = [](const Tavolux& a) {
+    for (const ScreenChoice& c : a.Displays.Screens.choices)
+      if (!c.screen.empty() || c.fullScreen || c.scaled) return true;
+    return false;
+  };
+  static std::vector<std::string> screenKeys;
+  for (int n = 0; n < kScreenSlots; ++n) {
+    const auto slot = static_cast<ScreenSlot>(n);
+    for (const char* what : {"Screen", "FullScreen", "Scale"}) screenKeys.push_back(std::string(ScreenSlotName(slot)) + what);
+  }
+  for (int n = 0; n < kScreenSlots; ++n) {
+    const auto slot = static_cast<ScreenSlot>(n);
+    const std::size_t at = static_cast<std::size_t>(n) * 3;
+    SettingKey screen = Text(kScreens, screenKeys[at].c_str(), "",
+                             [slot](Tavolux& a) -> std::string& { return a.Displays.Screens.Choice(slot).screen; });
+    SettingKey full{kScreens, screenKeys[at + 1].c_str(), KeyKind::OneZero, "0"};
+    full.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).fullScreen; };
+    SettingKey scale{kScreens, screenKeys[at + 2].c_str(), KeyKind::OneZero, "0"};
+    scale.flag = [slot](Tavolux& a) -> bool& { return a.Displays.Screens.Choice(slot).scaled; };
+    for (SettingKey* k : {&screen, &full, &scale}) {
+      k->written = chosen;
+      t.push_back(*k);
+    }
+  }
   return t;
 }
 
@@ -370,6 +399,7 @@ IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current) {
   Tavolux& a = const_cast<Tavolux&>(app);
   for (const SettingKey& k : SettingsTable()) {
     if (k.present && !k.present(app)) continue;
+    if (k.written && !k.written(app)) continue;
     if (k.kind == KeyKind::Custom) {
       k.writeGroup(app, current, w);
       section = k.section;
@@ -400,7 +430,8 @@ IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current) {
 
 bool SetSettingsKey(Tavolux& app, std::string_view key, std::string_view value, std::string* error) {
   for (const SettingKey& k : SettingsTable()) {
-    if (!cp1252::equalsIgnoreCase(k.section, S) || !cp1252::equalsIgnoreCase(k.key, key)) continue;
+    const bool settable = cp1252::equalsIgnoreCase(k.section, S) || cp1252::equalsIgnoreCase(k.section, kScreens);
+    if (!settable || !cp1252::equalsIgnoreCase(k.key, key)) continue;
     std::string why = Apply(app, k, value);
     if (!why.empty()) {
       *error = std::string(k.key) + ": " + why;

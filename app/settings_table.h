@@ -52,6 +52,8 @@ struct SettingKey {
   bool read = true;
   // The key exists only while this holds (the video window's keys).
   std::function<bool(const Tavolux&)> present;
+  // Read and settable always, but written only while this holds.
+  std::function<bool(const Tavolux&)> written;
   // Custom: the reader and writer of the group.
   std::function<void(Tavolux&, const IniFile&)> readGroup;
   std::function<void(const Tavolux&, const IniFile&, IniWriter&)> writeGroup;
@@ -66,6 +68,6 @@ const std::vector<SettingKey>& SettingsTable();
 void ReadSettingsTable(Tavolux& app, const IniFile& ini);
 // The whole file; kept keys come from `current`, the file as it is now.
 IniWriter WriteSettingsTable(const Tavolux& app, const IniFile& current);
-// "--set KEY=VALUE" for a [Settings] key: false when the table has no such
+// "--set KEY=VALUE" for a [Settings] or [Screens] key: false when the table has no such
 // key; `error` tells why a value was refused.
 bool SetSettingsKey(Tavolux& app, std::string_view key, std::string_view value, std::string* error);

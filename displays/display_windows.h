@@ -8,6 +8,7 @@
 #include "displays/sponsor_form.h"
 #include "displays/synchro_form.h"
 #include "displays/video_form.h"
+#include "displays/window_placement.h"
 
 struct DisplayWindows {
   TScreenForm Screen;
@@ -20,4 +21,6 @@ struct DisplayWindows {
   TCountDownForm CountDown;
   // A background picture is loaded into the spectator-type windows.
   bool PictureInUse = false;
+  // The screen each window stands on, as the operator chose it.
+  DisplayScreens Screens;
 };

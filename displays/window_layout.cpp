@@ -160,6 +160,7 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   if (ctx.videoAvailable)
     Place(w.Video.bounds, pos.VideoLeft.value, pos.VideoTop.value, pos.VideoWidth.value, pos.VideoHeight.value, 640,
           480, "could not position video screen", ctx);
+  PlaceDisplayWindows(w);
 
   // Colours and fonts.
   Font spectatorFont = styles.spectatorFont;

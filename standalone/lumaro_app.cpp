@@ -28,6 +28,9 @@ void LumaroApp::start(const fs::path& workDir) {
   fontColor_ = s.fontColor;
   scb.XMLFile = s.displayFile;
   backgroundImage_ = s.backgroundImage;
+  scb.Screen = s.screen;
+  scb.FullScreen = s.fullScreen;
+  scb.ScaleToFit = s.scaled;
 
   if (!fileExists(watchedPath()) && fileExists(workDir_ / kDefaultWatched))
     scb.XMLFile = settingsPath(workDir_ / kDefaultWatched);
@@ -64,6 +67,16 @@ void LumaroApp::applyScoreboardLayout() {
   results.fontColor = fontColor_;
   results.ScbGrid.colWidth = scb.ScreenWidth;
   results.ScbGrid.defaultRowHeight = scb.ScreenHeight / kBoardRows;
+  results.screen = scb.Screen;
+  results.fullScreen = scb.FullScreen;
+  results.scaled = scb.ScaleToFit;
+}
+
+void LumaroApp::setBoardScreen(std::string name, bool fullScreen, bool scaled) {
+  scb.Screen = std::move(name);
+  scb.FullScreen = fullScreen;
+  scb.ScaleToFit = scaled;
+  applyScoreboardLayout();
 }
 
 void LumaroApp::toggleBoard() {
@@ -138,6 +151,9 @@ LumaroSettings LumaroApp::currentSettings() const {
   s.fontColor = fontColor_;
   s.displayFile = scb.XMLFile;
   s.backgroundImage = backgroundImage_;
+  s.screen = scb.Screen;
+  s.fullScreen = scb.FullScreen;
+  s.scaled = scb.ScaleToFit;
   return s;
 }
 

@@ -55,6 +55,8 @@ class LumaroApp {
   // Edits of the operator window. The screen edits take 0..9999.
   void setScreen(int left, int top, int width, int height);
   void setBorder(bool on);
+  // "Screen", "Full screen" and "Scale to fit"; the full-screen key flips the second.
+  void setBoardScreen(std::string name, bool fullScreen, bool scaled);
   void setWatchedFile(std::string cp1252Path);
   void dropFiles(const std::vector<std::string>& cp1252Paths);
 

@@ -52,6 +52,11 @@ struct TResultsForm {
   ScbGridData ScbGrid;
   // Path of the bitmap drawn behind the rows; empty when none is loaded.
   std::string backgroundImage;
+  // The screen it stands on (empty: where Left and Top say), full screen,
+  // and the board drawn scaled from its typed size to the window.
+  std::string screen;
+  bool fullScreen = false;
+  bool scaled = false;
 };
 
 // The operator window.
@@ -61,6 +66,9 @@ struct TSCBForm {
   std::vector<std::string> MainMemo;  // last loaded content
   int ScreenLeft = 0, ScreenTop = 0, ScreenWidth = 0, ScreenHeight = 0;
   bool ScbBorder = true;
+  std::string Screen;  // the "Screen" drop-down: a screen's name, or empty for "Position as typed"
+  bool FullScreen = false;
+  bool ScaleToFit = false;
   bool ResultsButton = false;  // the switch: on = "Open"
   std::string status;          // the status label
 

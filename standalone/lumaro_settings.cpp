@@ -8,6 +8,7 @@ namespace lumaro {
 
 namespace {
 constexpr const char* kSection = "Settings";
+constexpr const char* kScreens = "Screens";
 
 WinColor readColor(const IniFile& ini, const char* key, WinColor def) {
   // Read wide so that 4294967295 or -16777201 (a system colour of the old
@@ -37,6 +38,9 @@ LumaroSettings readSettings(const std::filesystem::path& iniPath) {
   s.fontColor = readColor(ini, "FColor", d.fontColor);
   s.displayFile = ini.readString(kSection, "DisplayFile", "");
   s.backgroundImage = ini.readString(kSection, "BackgroundImage", "");
+  s.screen = ini.readString(kScreens, "Screen", "");
+  s.fullScreen = ini.readInteger(kScreens, "FullScreen", 0) == 1;
+  s.scaled = ini.readInteger(kScreens, "Scale", 0) == 1;
   return s;
 }
 
@@ -57,6 +61,13 @@ bool writeSettings(const std::filesystem::path& iniPath, const LumaroSettings& s
   w.value("FColor", static_cast<int>(s.fontColor));
   w.value("DisplayFile", s.displayFile);
   w.value("BackgroundImage", s.backgroundImage);
+  // Without a choice the file stays as it always was.
+  if (!s.screen.empty() || s.fullScreen || s.scaled) {
+    w.section(kScreens);
+    w.value("Screen", s.screen);
+    w.value("FullScreen", s.fullScreen ? 1 : 0);
+    w.value("Scale", s.scaled ? 1 : 0);
+  }
   return w.save(iniPath, error);
 }
 

@@ -15,6 +15,10 @@ struct LumaroSettings {
   WinColor fontColor = 255;
   std::string displayFile;
   std::string backgroundImage;
+  // Section [Screens]: the board's screen, full screen and scale to fit.
+  std::string screen;
+  bool fullScreen = false;
+  bool scaled = false;
 };
 
 // The screen-size edits take 0 to 9999.
@@ -26,7 +30,8 @@ int clampScreen(int v);
 // a colour outside 0..0xFFFFFF or a font size below 1 gives that key's default.
 LumaroSettings readSettings(const std::filesystem::path& iniPath);
 
-// Replaces the file whole with exactly the twelve keys in their fixed order.
+// Replaces the file whole with exactly the twelve keys in their fixed order,
+// and a [Screens] section only when a screen choice is made.
 // On failure the old file stays as it was.
 bool writeSettings(const std::filesystem::path& iniPath, const LumaroSettings& s, std::string* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/ui/output_tabs.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -79,6 +80,7 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
 
   QWidget* spectator = Page(SpectatorTab, kCaptions[0]);
   AddSpins(spectator, {"SLeft", "STop", "SWidth", "SHeight"});
+  AddScreenRow(spectator, ScreenSlot::Spectator);
   AddButton(spectator, "Button1", "Font + Color", [this, &s] { EditFont(s.spectatorFont); });
   AddButton(spectator, "Button2", "Background", [this, &s] { EditColor(s.spectatorColor); });
   AddButton(spectator, "SpectatorFontColor", "Custom Font Color", [this, &s] { EditFontColor(s.spectatorFont); });
@@ -86,11 +88,13 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
 
   QWidget* commentator = Page(CommentatorTab, kCaptions[1]);
   AddSpins(commentator, {"CLeft", "CTop", "CWidth", "CHeight"});
+  AddScreenRow(commentator, ScreenSlot::Commentator);
   AddButton(commentator, "Button3", "Font + Color", [this, &s] { EditFont(s.commentatorFont); });
   AddButton(commentator, "Button4", "Background", [this, &s] { EditColor(s.commentatorColor); });
 
   QWidget* promo = Page(PromoTab, kCaptions[2]);
   AddSpins(promo, {"SpLeft", "SpTop", "SpWidth", "SpHeight"});
+  AddScreenRow(promo, ScreenSlot::Promo);
   // The promo picture the sponsor window shows.
   auto* pictureRow = new QHBoxLayout;
   sponsorFile_ = new QLineEdit;
@@ -112,7 +116,9 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
   pictureRow->addWidget(sponsorFile_, 1);
   pictureRow->addWidget(browse);
   static_cast<QBoxLayout*>(promo->layout())->addLayout(pictureRow);
-  AddSpins(Page(FinalsTab, kCaptions[3]), {"CFLeft", "CFTop"});
+  QWidget* finals = Page(FinalsTab, kCaptions[3]);
+  AddSpins(finals, {"CFLeft", "CFTop"});
+  AddScreenRow(finals, ScreenSlot::Finals);
 
   // The number board's setup moves between its own tab and the scoreboard tab.
   QWidget* board = Page(NumberBoardTab, kCaptions[4]);
@@ -120,15 +126,21 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
   numberBoardSetup_->setLayout(new QVBoxLayout);
   board->layout()->addWidget(numberBoardSetup_);
   AddSpins(numberBoardSetup_, {"NumLeft", "NumTop", "NumWidth", "NumHeight"});
+  AddScreenRow(numberBoardSetup_, ScreenSlot::NumberBoard);
   AddButton(numberBoardSetup_, "Button5", "Font + Color", [this] { EditNumberBoardFont(); });
   AddButton(numberBoardSetup_, "Button6", "Background", [this, &s] { EditColor(s.numberBoardColor); });
   numberBoardImage_ =
       AddButton(numberBoardSetup_, "NumberBoardBackgroundImage", "Background Image", [this] { EditBackgroundImage(); });
 
-  Page(JudgesTab, kCaptions[5]);
+  // The video scoreboard shows on this tab; its position is in the video setup.
+  auto* video = new QGroupBox(QStringLiteral("Video Scoreboard"));
+  video->setLayout(new QVBoxLayout);
+  Page(JudgesTab, kCaptions[5])->layout()->addWidget(video);
+  AddScreenRow(video, ScreenSlot::Video);
 
   QWidget* countdown = Page(CountdownTab, kCaptions[6]);
   AddSpins(countdown, {"CountLeft", "CountTop", "CountWidth", "CountHeight"});
+  AddScreenRow(countdown, ScreenSlot::Countdown);
   // "Countdown to....." the target hour and minute, or the time of day.
   auto* target = new QHBoxLayout;
   target->addWidget(new QLabel(QStringLiteral("Countdown to.....  Hour")));
@@ -206,6 +218,80 @@ void OutputTabsWidget::AddSpins(QWidget* page, std::initializer_list<const char*
   static_cast<QBoxLayout*>(page->layout())->addLayout(form);
 }
 
+void OutputTabsWidget::AddScreenRow(QWidget* page, ScreenSlot slot) {
+  const QString name = QString::fromLatin1(ScreenSlotName(slot));
+  ScreenRow row{slot, new QComboBox, new QCheckBox(QStringLiteral("Full screen")),
+                new QCheckBox(QStringLiteral("Scale to fit")), new QLabel};
+  row.screen->setObjectName(name + QStringLiteral("Screen"));
+  row.fullScreen->setObjectName(name + QStringLiteral("FullScreen"));
+  row.scaled->setObjectName(name + QStringLiteral("Scale"));
+  row.note->setObjectName(name + QStringLiteral("ScreenNote"));
+  row.note->setStyleSheet(QStringLiteral("color: #bb2334;"));
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Screen"), row.screen);
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(row.fullScreen);
+  boxes->addWidget(row.scaled);
+  boxes->addStretch();
+  form->addRow(boxes);
+  form->addRow(row.note);
+  static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+  ScreenChoice& choice = main_.Displays.Screens.Choice(slot);
+  connect(row.screen, &QComboBox::currentIndexChanged, this, [this, &choice, box = row.screen](int index) {
+    if (refreshing_ || index < 0) return;
+    choice.screen = ToCp1252(box->itemData(index).toString());
+    main_.Guarded("ScreenChange", [this] { main_.LayoutRefresh(); });
+    Refresh();
+  });
+  connect(row.fullScreen, &QCheckBox::toggled, this, [this, &choice](bool on) {
+    if (refreshing_) return;
+    choice.fullScreen = on;
+    main_.Guarded("FullScreenClick", [this] { main_.LayoutRefresh(); });
+  });
+  connect(row.scaled, &QCheckBox::toggled, this, [this, &choice](bool on) {
+    if (refreshing_) return;
+    choice.scaled = on;
+    main_.Guarded("ScaleClick", [this] { main_.LayoutRefresh(); });
+  });
+  screenRows_.push_back(row);
+}
+
+QComboBox* OutputTabsWidget::ScreenBox(ScreenSlot slot) const {
+  for (const ScreenRow& row : screenRows_)
+    if (row.slot == slot) return row.screen;
+  return nullptr;
+}
+
+// The screens there are now, the chosen one also when it is not connected.
+void OutputTabsWidget::RefreshScreens() {
+  const DisplayScreens& screens = main_.Displays.Screens;
+  for (const ScreenRow& row : screenRows_) {
+    const ScreenChoice& choice = screens.Choice(row.slot);
+    QStringList texts{QStringLiteral("Position as typed")};
+    QStringList names{QString()};
+    for (const ScreenInfo& s : screens.screens) {
+      texts << QStringLiteral("%1 (%2 x %3)").arg(FromCp1252(s.name)).arg(s.geometry.width).arg(s.geometry.height);
+      names << FromCp1252(s.name);
+    }
+    const std::string note = ScreenNote(choice, screens.screens);
+    if (!note.empty()) {
+      texts << FromCp1252(choice.screen) + QStringLiteral(" (not connected)");
+      names << FromCp1252(choice.screen);
+    }
+    bool same = row.screen->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i) same = row.screen->itemText(i) == texts[i];
+    if (!same) {
+      row.screen->clear();
+      for (int i = 0; i < texts.size(); ++i) row.screen->addItem(texts[i], names[i]);
+    }
+    row.screen->setCurrentIndex(std::max(0, static_cast<int>(names.indexOf(FromCp1252(choice.screen)))));
+    row.fullScreen->setChecked(choice.fullScreen);
+    row.scaled->setChecked(choice.scaled);
+    row.note->setText(FromCp1252(note));
+    row.note->setVisible(!note.empty());
+  }
+}
+
 QPushButton* OutputTabsWidget::AddButton(QWidget* page, const char* objectName, const char* caption,
                                          std::function<void()> click) {
   auto* button = new QPushButton(QString::fromLatin1(caption));
@@ -275,6 +361,7 @@ void OutputTabsWidget::Refresh() {
   for (auto [spin, value] : countdownTarget_)
     if (spin->value() != *value) spin->setValue(*value);
   timeOfDay_->setChecked(main_.Form.TimeofDay.checked);
+  RefreshScreens();
   if (!sponsorFile_->hasFocus()) sponsorFile_->setText(QString::fromStdString(cp1252::toUtf8(main_.SponsorFile)));
   int index = main_.Form.OutputControl.index;
   if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);

@@ -12,6 +12,7 @@
 
 #include "core/controls.h"
 #include "core/sport_mode.h"
+#include "displays/window_placement.h"
 
 class QGroupBox;
 class QPushButton;
@@ -65,6 +66,8 @@ class OutputTabsWidget : public QTabWidget {
   std::function<void(int index)> outputTabSwitch;
 
   QSpinBox* Spin(const std::string& name) const;
+  // "Screen", "Full screen" and "Scale to fit" of a tab's window.
+  class QComboBox* ScreenBox(ScreenSlot slot) const;
   QPushButton* Button(const std::string& objectName) const;
 
   // The button handlers.
@@ -77,6 +80,8 @@ class OutputTabsWidget : public QTabWidget {
  private:
   QWidget* Page(int index, const char* caption);
   void AddSpins(QWidget* page, std::initializer_list<const char*> names);
+  void AddScreenRow(QWidget* page, ScreenSlot slot);
+  void RefreshScreens();
   QPushButton* AddButton(QWidget* page, const char* objectName, const char* caption, std::function<void()> click);
   void Done();
 
@@ -90,5 +95,13 @@ class OutputTabsWidget : public QTabWidget {
   std::vector<std::pair<QSpinBox*, int*>> countdownTarget_;
   class QCheckBox* timeOfDay_ = nullptr;
   class QLineEdit* sponsorFile_ = nullptr;
+  struct ScreenRow {
+    ScreenSlot slot;
+    class QComboBox* screen;
+    class QCheckBox* fullScreen;
+    class QCheckBox* scaled;
+    class QLabel* note;
+  };
+  std::vector<ScreenRow> screenRows_;
   bool refreshing_ = false;
 };

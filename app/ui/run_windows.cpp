@@ -57,6 +57,8 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   // Destroyed before the operator window.
   DisplayWindowSet displays(app.MakeDisplayContext(), ui, &window);
   QObject::connect(&app, &Tavolux::changed, &displays, &DisplayWindowSet::Refresh);
+  // The output tabs show the screens there are now and each window's full screen.
+  QObject::connect(&displays, &DisplayWindowSet::screensChanged, &app, &Tavolux::changed);
   // The board's own letter keys choose its page in synchro and trampoline.
   displays.numberBoardKey = [&app](QKeyEvent* event) {
     QString text = event->text();

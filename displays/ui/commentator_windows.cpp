@@ -31,10 +31,9 @@ CommentatorWindow::CommentatorWindow(const TCommentatorForm& form, const Display
 
 void CommentatorWindow::Sync() { Place(form_.bounds, form_.visible); }
 
-void CommentatorWindow::paintEvent(QPaintEvent*) {
+void CommentatorWindow::Paint(QPainter& p) {
   const TCommentatorForm& f = form_;
-  QPainter p(this);
-  p.fillRect(rect(), ToQColor(f.PanelMain.color));
+  p.fillRect(Area(), ToQColor(f.PanelMain.color));
   for (const Panel* panel : {&f.PanelTop, &f.PanelTopLower, &f.PanelMain, &f.PanelBottom, &f.PanelBottomLower})
     PaintPanel(p, ToQRect(panel->bounds), *panel, nullptr);
   for (const Label* l : {&f.LRound, &f.LDiverNum, &f.LDiver, &f.LRank1, &f.LRank2, &f.LClub, &f.LDive, &f.LDD,
@@ -76,10 +75,9 @@ FinalsWindow::FinalsWindow(const TCommentatorFinalsForm& form, const DisplayCont
 
 void FinalsWindow::Sync() { Place(form_.bounds, form_.visible); }
 
-void FinalsWindow::paintEvent(QPaintEvent*) {
+void FinalsWindow::Paint(QPainter& p) {
   const TCommentatorFinalsForm& f = form_;
-  QPainter p(this);
-  p.fillRect(rect(), ToQColor(f.PanelMain.color));
+  p.fillRect(Area(), ToQColor(f.PanelMain.color));
   for (const Panel* panel : {&f.PanelTop, &f.PanelMain, &f.PanelBottom})
     PaintPanel(p, ToQRect(panel->bounds), *panel, nullptr);
   for (const Label* l : {&f.LRound, &f.LDiver, &f.LClub, &f.LRank1, &f.LRank2, &f.LDive, &f.LDD, &f.LDesc, &f.CDiver,

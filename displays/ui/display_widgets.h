@@ -10,7 +10,7 @@ class ScreenWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TScreenForm& form_;
@@ -24,7 +24,7 @@ class SynchroWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TSynchroForm& form_;
@@ -51,7 +51,7 @@ class VideoWindow : public DisplayWindow {
   void clipEnded(const QString& problem);
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent*) override;
 
@@ -73,7 +73,7 @@ class CommentatorWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TCommentatorForm& form_;
@@ -87,7 +87,7 @@ class FinalsWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TCommentatorFinalsForm& form_;
@@ -100,7 +100,7 @@ class NumberBoardWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TNumberBoardForm& form_;
@@ -114,7 +114,7 @@ class SponsorWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TSponsorForm& form_;
@@ -128,7 +128,7 @@ class CountDownWindow : public DisplayWindow {
   void Sync() override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void Paint(QPainter& p) override;
 
  private:
   const TCountDownForm& form_;

@@ -1,6 +1,7 @@
 #pragma once
 // Every display window, created once at start-up. It gives the run the real
-// text measurer, keeps the windows where their forms say, and answers their keys.
+// text measurer, keeps the windows where their forms say and on the screens
+// their tabs chose, follows screens that come and go, and answers their keys.
 #include <QObject>
 #include <QPointer>
 
@@ -12,10 +13,15 @@
 
 class OperatorUi;
 class QKeyEvent;
+class QScreen;
 class QWidget;
 
 // True when Qt can read the picture file.
 bool CanLoadPicture(const std::string& file);
+
+// The key on a display window that turns its full screen on and off.
+constexpr auto kFullScreenKey = Qt::Key_F;
+constexpr auto kFullScreenModifier = Qt::ControlModifier;
 
 class DisplayWindowSet : public QObject {
   Q_OBJECT
@@ -42,6 +48,14 @@ class DisplayWindowSet : public QObject {
   SponsorWindow& Sponsor() { return *sponsor_; }
   CountDownWindow& CountDown() { return *countDown_; }
   const std::vector<DisplayWindow*>& Windows() const { return all_; }
+
+  // Reads the system's screens again and puts every window back where its
+  // tab says; the toolkit's screen-added and screen-removed notices call it.
+  void ScreensChanged(QScreen* leaving = nullptr);
+
+ signals:
+  // A screen came or went, or a window's full screen was toggled by its key.
+  void screensChanged();
 
  private:
   void KeyPressed(DisplayWindow* window, QKeyEvent* event);

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -174,12 +177,69 @@ void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
+namespace {
+
+QScreen* ScreenNamed(const std::string& name) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (ToCp1252(s->name()) == name) return s;
+  return nullptr;
+}
+
+}  // namespace
+
 void DisplayWindow::Place(const Bounds& b, bool visible) {
-  QRect r = ToQRect(b);
-  if (r.width() < 1 || r.height() < 1) r.setSize(QSize(640, 480));
+  DisplayScreens& screens = context_.windows.Screens;
+  Bounds typed = b;
+  if (typed.width < 1 || typed.height < 1) typed = {typed.left, typed.top, 640, 480};
+  WindowPlace& at = screens.placed[static_cast<std::size_t>(id_)];
+  at = PlaceWindow(typed, screens.Choice(SlotOf(id_)), screens.screens);
+  const QRect r = ToQRect(at.bounds);
+  // The toolkit fills the screen the window belongs to, so it is moved there first.
+  if (QScreen* target = ScreenNamed(at.screen)) {
+    if (!windowHandle()) create();
+    if (windowHandle()->screen() != target) windowHandle()->setScreen(target);
+  }
   if (geometry() != r) setGeometry(r);
+  Qt::WindowStates state = windowState();
+  state.setFlag(Qt::WindowFullScreen, at.fullScreen);
+  if (state != windowState()) setWindowState(state);
   if (isVisible() != visible) setVisible(visible);
+  // A window shown for the first time takes its place only now.
+  if (visible && !at.fullScreen && geometry() != r) setGeometry(r);
   update();
+}
+
+bool DisplayWindow::Scaled() const {
+  const Bounds& form = FormBounds(context_.windows, id_);
+  return context_.windows.Screens.Choice(SlotOf(id_)).scaled && form.width > 0 && form.height > 0;
+}
+
+QRect DisplayWindow::Area() const {
+  if (!Scaled()) return rect();
+  const Bounds& form = FormBounds(context_.windows, id_);
+  return QRect(0, 0, form.width, form.height);
+}
+
+QTransform DisplayWindow::FormToWindow() const {
+  QTransform t;
+  if (!Scaled()) return t;
+  const QRect form = Area();
+  const double k = std::min(double(width()) / form.width(), double(height()) / form.height());
+  t.translate((width() - form.width() * k) / 2, (height() - form.height() * k) / 2);
+  t.scale(k, k);
+  return t;
+}
+
+void DisplayWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (Scaled()) {
+    // The bars beside or above the form, which keeps its proportions.
+    p.fillRect(rect(), Qt::black);
+    p.setTransform(FormToWindow());
+    p.setClipRect(Area());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+  }
+  Paint(p);
 }
 
 GridDrawContext DisplayWindow::Context(const Bounds& window, int pictureShift, bool synchro) const {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
+#include <QTransform>
 #include <QWidget>
 
 #include <functional>
@@ -60,13 +61,21 @@ void PaintGrid(QPainter& p, const QRect& rect, const StringGrid& grid, const Cel
 void PaintPanelRow(QPainter& p, const QRect& rect, std::initializer_list<const Label*> labels);
 
 // A borderless, caption-less window that draws one form. It answers keys the
-// same way on every display window.
+// same way on every display window, stands on the screen its output tab
+// chose, and draws its form scaled to fit when asked.
 class DisplayWindow : public QWidget {
   Q_OBJECT
  public:
   explicit DisplayWindow(const DisplayContext& context);
   // Takes the geometry and visibility of its form and repaints.
   virtual void Sync() = 0;
+  // Which window this is, so it finds its place among the screens.
+  void SetId(DisplayId id) { id_ = id; }
+  DisplayId Id() const { return id_; }
+  // The form's own size when it is drawn scaled, else the window's.
+  QRect Area() const;
+  // From the form's coordinates to the window's.
+  QTransform FormToWindow() const;
 
   std::function<void(QKeyEvent*)> keyPressed;
   std::function<void(QKeyEvent*)> keyReleased;
@@ -74,8 +83,16 @@ class DisplayWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent*) final;
+  // Draws the form in its own coordinates, within Area().
+  virtual void Paint(QPainter& p) = 0;
+  // Goes where the placement says (on its screen, full screen or not) and shows or hides.
   void Place(const Bounds& b, bool visible);
   GridDrawContext Context(const Bounds& window, int pictureShift, bool synchro) const;
 
   DisplayContext context_;
+
+ private:
+  bool Scaled() const;
+  DisplayId id_ = DisplayId::Screen;
 };

@@ -39,11 +39,10 @@ QRect GridRect(const StringGrid& g, const QRect& inner, const QRect& free) {
 
 void ScreenWindow::Sync() { Place(form_.bounds, form_.visible); }
 
-void ScreenWindow::paintEvent(QPaintEvent*) {
+void ScreenWindow::Paint(QPainter& p) {
   const TScreenForm& f = form_;
-  QPainter p(this);
-  p.fillRect(rect(), Qt::black);  // the main panel's 2-pixel border
-  QRect inner = rect().adjusted(2, 2, -2, -2);
+  p.fillRect(Area(), Qt::black);  // the main panel's 2-pixel border
+  QRect inner = Area().adjusted(2, 2, -2, -2);
   const QPixmap* picture = PaintPanel(p, inner, f.PanelMain, &pictures_);
   QRect free = inner;
   if (f.Panel2.visible) {
@@ -73,11 +72,10 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
 
 void SynchroWindow::Sync() { Place(form_.bounds, form_.visible); }
 
-void SynchroWindow::paintEvent(QPaintEvent*) {
+void SynchroWindow::Paint(QPainter& p) {
   const TSynchroForm& f = form_;
-  QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  QRect inner = rect().adjusted(2, 2, -2, -2);
+  p.fillRect(Area(), Qt::black);
+  QRect inner = Area().adjusted(2, 2, -2, -2);
   const QPixmap* picture = PaintPanel(p, inner, f.PanelMain, &pictures_);
   QRect free = inner;
   auto band = [&](const Panel& panel, const Label& label, bool top) {
@@ -115,12 +113,12 @@ void VideoWindow::Sync() {
   }
 }
 
-// The area between the label bands and the judges' row.
+// The area between the label bands and the judges' row, on the window.
 QRect VideoWindow::PlayerArea() const {
-  QRect free = rect();
+  QRect free = Area();
   TakeTop(free, form_.PanelTop.bounds.height);
   TakeBottom(free, form_.PanelBottom.bounds.height);
-  return free;
+  return FormToWindow().mapRect(free);
 }
 
 void VideoWindow::Play(const QString& file, bool stretch) {
@@ -168,11 +166,10 @@ void VideoWindow::closeEvent(QCloseEvent* event) {
   DisplayWindow::closeEvent(event);
 }
 
-void VideoWindow::paintEvent(QPaintEvent*) {
+void VideoWindow::Paint(QPainter& p) {
   const TVideoForm& f = form_;
-  QPainter p(this);
-  p.fillRect(rect(), ToQColor(f.PanelMain.color));
-  QRect free = rect();
+  p.fillRect(Area(), ToQColor(f.PanelMain.color));
+  QRect free = Area();
   // The label bands show the top panel's colour, so the video font colour
   // frames the window and the labels read in the background colour.
   QRect top = TakeTop(free, f.PanelTop.bounds.height);

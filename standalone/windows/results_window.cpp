@@ -1,6 +1,9 @@
 #include "standalone/windows/results_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -47,14 +50,67 @@ ResultsWindow::ResultsWindow(const TResultsForm& form, QWidget* parent)
   setWindowTitle(kAppTitle);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A projector plugged in or out during the run takes the board or gives it back.
+  connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen*) { sync(); });
+  connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* s) {
+    leaving_ = s;
+    sync();
+    leaving_ = nullptr;
+  });
 }
 
-void ResultsWindow::sync() {
-  syncing_ = true;
+QRect ResultsWindow::placement(QScreen* leaving, QScreen** on) const {
+  QList<QScreen*> screens = QGuiApplication::screens();
+  screens.removeAll(leaving);
   const Bounds& b = form_.bounds;
   // A window cannot be 0 pixels wide; the form keeps what the operator typed.
   QRect want(b.left, b.top, std::max(1, b.width), std::max(1, b.height));
+  auto under = [&](const QRect& r) -> QScreen* {
+    for (QScreen* s : screens)
+      if (s->geometry().contains(r.center())) return s;
+    for (QScreen* s : screens)
+      if (s->geometry().intersects(r)) return s;
+    return nullptr;
+  };
+  QScreen* target = nullptr;
+  if (!form_.screen.empty()) {
+    for (QScreen* s : screens)
+      if (fromQString(s->name()) == form_.screen) target = s;
+    if (!target && !screens.isEmpty()) {
+      QScreen* main = screens.contains(QGuiApplication::primaryScreen()) ? QGuiApplication::primaryScreen() : screens[0];
+      want.translate(main->geometry().topLeft());
+      if (!under(want)) want.moveTopLeft(main->geometry().topLeft());
+      *on = under(want);
+      return want;  // full screen waits for its screen
+    }
+    if (target) want.translate(target->geometry().topLeft());
+  } else {
+    target = under(want);
+  }
+  if (target && form_.fullScreen) want = target->geometry();
+  *on = target && form_.fullScreen ? target : under(want);
+  return want;
+}
+
+QString ResultsWindow::screenName() const {
+  QScreen* on = nullptr;
+  placement(leaving_, &on);
+  return on ? on->name() : QString();
+}
+
+bool ResultsWindow::scaled() const { return form_.scaled && form_.bounds.width > 0 && form_.bounds.height > 0; }
+
+void ResultsWindow::sync() {
+  syncing_ = true;
+  QScreen* on = nullptr;
+  const QRect want = placement(leaving_, &on);
+  const bool full = form_.fullScreen && on && want == on->geometry();
+  // The toolkit fills the screen the window belongs to, so it is moved there first.
+  if (on && windowHandle() && windowHandle()->screen() != on) windowHandle()->setScreen(on);
   if (geometry() != want) setGeometry(want);
+  Qt::WindowStates state = windowState();
+  state.setFlag(Qt::WindowFullScreen, full);
+  if (state != windowState()) setWindowState(state);
   if (form_.visible && !isVisible()) {
     show();
     raise();
@@ -62,6 +118,7 @@ void ResultsWindow::sync() {
   } else if (!form_.visible && isVisible()) {
     hide();
   }
+  if (isVisible() && !full && geometry() != want) setGeometry(want);
   syncing_ = false;
   update();
 }
@@ -78,8 +135,18 @@ bool ResultsWindow::loadBitmap(const std::filesystem::path& file) {
 
 void ResultsWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // Scaled: the board as typed, enlarged by one factor with bars beside or above it.
+  QRect area = rect();
+  if (scaled()) {
+    p.fillRect(rect(), Qt::black);
+    area = QRect(0, 0, form_.bounds.width, form_.bounds.height);
+    const double k = std::min(double(width()) / area.width(), double(height()) / area.height());
+    p.translate((width() - area.width() * k) / 2, (height() - area.height() * k) / 2);
+    p.scale(k, k);
+    p.setClipRect(area);
+  }
   QColor back = toQColor(form_.color);
-  p.fillRect(rect(), back);
+  p.fillRect(area, back);
   const ScbGridData& g = form_.ScbGrid;
   bool withBitmap = !form_.backgroundImage.empty() && !bitmap_.isNull();
   p.setFont(toQFont(form_.font));
@@ -99,7 +166,7 @@ void ResultsWindow::paintEvent(QPaintEvent*) {
   if (g.border) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
   }
 }
 
@@ -107,6 +174,13 @@ void ResultsWindow::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_F8:
       emit f8Pressed();
+      return;
+    case Qt::Key_F:
+      if (e->modifiers() & Qt::ControlModifier) {
+        emit fullScreenKeyPressed();
+        return;
+      }
+      QWidget::keyPressEvent(e);
       return;
     case Qt::Key_Left:
       emit arrowPressed(-kArrowStep);

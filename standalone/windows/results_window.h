@@ -21,13 +21,19 @@ class ResultsWindow : public QWidget {
  public:
   explicit ResultsWindow(const TResultsForm& form, QWidget* parent = nullptr);
 
-  // Bounds, visibility and a repaint from the form.
+  // Bounds, visibility and a repaint from the form: on the chosen screen at
+  // the typed offsets, or filling it; a screen that is not connected leaves
+  // the board at the typed place on the main screen, never off every screen.
   void sync();
+  // The screen the board stands on, by name; empty when none.
+  QString screenName() const;
   // The loader handed to LumaroApp::loadBackground.
   bool loadBitmap(const std::filesystem::path& file);
 
  signals:
   void f8Pressed();
+  // Ctrl+F: full screen on or off.
+  void fullScreenKeyPressed();
   void arrowPressed(int dx);
   void closedByUser();
 
@@ -37,7 +43,11 @@ class ResultsWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  QRect placement(QScreen* leaving, QScreen** on) const;
+  bool scaled() const;
+
   const TResultsForm& form_;
+  QScreen* leaving_ = nullptr;
   QImage bitmap_;
   bool syncing_ = false;
 };

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +49,21 @@ ScbWindow::ScbWindow(LumaroApp& app, LumaroDialogs& dialogs, QWidget* parent)
     syncControls();
     board_->sync();
   });
+  connect(board_, &ResultsWindow::fullScreenKeyPressed, this, [this] {
+    app_.setBoardScreen(app_.scb.Screen, !app_.scb.FullScreen, app_.scb.ScaleToFit);
+    syncControls();
+    board_->sync();
+  });
+  // The drop-down follows the screens once the toolkit has settled the change.
+  auto screensChanged = [this] {
+    QTimer::singleShot(0, this, [this] {
+      syncing_ = true;
+      syncScreens();
+      syncing_ = false;
+    });
+  };
+  connect(qApp, &QGuiApplication::screenAdded, this, screensChanged);
+  connect(qApp, &QGuiApplication::screenRemoved, this, screensChanged);
   connect(board_, &ResultsWindow::closedByUser, this, [this] {
     app_.boardClosed();
     syncControls();
@@ -99,6 +116,22 @@ void ScbWindow::buildControls() {
   ScreenTop_ = spin("ScreenTop", "Top", 1);
   ScreenWidth_ = spin("ScreenWidth", "Width", 2);
   ScreenHeight_ = spin("ScreenHeight", "Height", 3);
+  Screen_ = new QComboBox;
+  Screen_->setObjectName("Screen");
+  sizeGrid->addWidget(new QLabel("Screen"), 2, 0);
+  sizeGrid->addWidget(Screen_, 2, 1, 1, 3);
+  FullScreen_ = new QCheckBox("Full screen");
+  FullScreen_->setObjectName("FullScreen");
+  ScaleToFit_ = new QCheckBox("Scale to fit");
+  ScaleToFit_->setObjectName("ScaleToFit");
+  sizeGrid->addWidget(FullScreen_, 3, 0, 1, 2);
+  sizeGrid->addWidget(ScaleToFit_, 3, 2, 1, 2);
+  ScreenNote_ = new QLabel;
+  ScreenNote_->setObjectName("ScreenNote");
+  sizeGrid->addWidget(ScreenNote_, 4, 0, 1, 4);
+  connect(Screen_, &QComboBox::currentIndexChanged, this, &ScbWindow::screenChosen);
+  connect(FullScreen_, &QCheckBox::toggled, this, &ScbWindow::screenChosen);
+  connect(ScaleToFit_, &QCheckBox::toggled, this, &ScbWindow::screenChosen);
   root->addWidget(size);
 
   auto* buttons = new QHBoxLayout;
@@ -194,6 +227,7 @@ void ScbWindow::syncControls() {
     box->setValue(value);
   }
   ScbBorder_->setChecked(f.ScbBorder);
+  syncScreens();
   ResultsButton_->setText(f.switchText());
   ResultsButton_->setStyleSheet(f.ResultsButton ? "QPushButton { background: lime; color: black; font-weight: bold; }"
                                                 : "QPushButton { background: red; color: white; font-weight: bold; }");
@@ -237,6 +271,42 @@ void ScbWindow::screenEdited() {
   raise();
   activateWindow();
   restoreCursor();
+}
+
+void ScbWindow::syncScreens() {
+  const TSCBForm& f = app_.scb;
+  QStringList texts{"Position as typed"}, names{QString()};
+  for (QScreen* s : QGuiApplication::screens()) {
+    texts << QString("%1 (%2 x %3)").arg(s->name()).arg(s->geometry().width()).arg(s->geometry().height());
+    names << s->name();
+  }
+  const QString chosen = toQString(f.Screen);
+  QString note;
+  if (!chosen.isEmpty() && !names.contains(chosen)) {
+    texts << chosen + " (not connected)";
+    names << chosen;
+    note = "screen " + chosen + " not connected";
+  }
+  {
+    QSignalBlocker block(Screen_);
+    Screen_->clear();
+    for (int i = 0; i < texts.size(); ++i) Screen_->addItem(texts[i], names[i]);
+    Screen_->setCurrentIndex(std::max(0, static_cast<int>(names.indexOf(chosen))));
+  }
+  for (auto [box, on] : {std::pair{FullScreen_, f.FullScreen}, std::pair{ScaleToFit_, f.ScaleToFit}}) {
+    QSignalBlocker block(box);
+    box->setChecked(on);
+  }
+  ScreenNote_->setText(note);
+  ScreenNote_->setVisible(!note.isEmpty());
+}
+
+void ScbWindow::screenChosen() {
+  if (syncing_) return;
+  app_.setBoardScreen(fromQString(Screen_->currentData().toString()), FullScreen_->isChecked(),
+                      ScaleToFit_->isChecked());
+  syncControls();
+  board_->sync();
 }
 
 void ScbWindow::afterDialog() {

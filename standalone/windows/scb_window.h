@@ -9,6 +9,7 @@
 #include "standalone/windows/results_window.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -54,6 +55,11 @@ class ScbWindow : public QWidget {
   void syncMemo();
   void afterDialog();
   void screenEdited();
+  // The board's screen choices from the controls.
+  void screenChosen();
+  // The drop-down lists the screens there are now; a chosen one that is not
+  // connected stays in the list and the note says so.
+  void syncScreens();
   void restoreCursor();
   void cursorTick();
 
@@ -73,6 +79,10 @@ class ScbWindow : public QWidget {
   QSpinBox* ScreenTop_ = nullptr;
   QSpinBox* ScreenWidth_ = nullptr;
   QSpinBox* ScreenHeight_ = nullptr;
+  QComboBox* Screen_ = nullptr;
+  QCheckBox* FullScreen_ = nullptr;
+  QCheckBox* ScaleToFit_ = nullptr;
+  QLabel* ScreenNote_ = nullptr;
   QPushButton* ResultsButton_ = nullptr;
   QCheckBox* ScbBorder_ = nullptr;
   QLabel* status_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
+#include "app/settings_table.h"
 #include "app/startup.h"
 
 namespace fs = std::filesystem;
@@ -277,4 +278,51 @@ TEST_F(SettingsStoreTest, TheMeetManagerLocationIsSetLikeTheOtherControls) {
     ASSERT_TRUE(WriteSettings(main, nullptr));
     EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "QVNRKTFile", "<none>"), c.written);
   }
+}
+
+TEST_F(SettingsStoreTest, ScreenChoicesHaveASectionOfTheirOwn) {
+  // An old file without the section: every window as typed, as before.
+  Write("Resolution.ini", "[Settings]\r\nSLeft=1920\r\n");
+  {
+    Tavolux main(dir_, ui_);
+    StartUp(main);
+    for (const ScreenChoice& c : main.Displays.Screens.choices) {
+      EXPECT_EQ(c.screen, "");
+      EXPECT_FALSE(c.fullScreen);
+      EXPECT_FALSE(c.scaled);
+    }
+    ASSERT_TRUE(WriteSettings(main, nullptr));
+    EXPECT_EQ(IndexOf(Lines(), "[Screens]"), std::string::npos);  // no choice, no section
+    main.Displays.Screens.Choice(ScreenSlot::Spectator) = {"HDMI-2", true, true};
+    main.Displays.Screens.Choice(ScreenSlot::Video) = {"PROJ", false, true};
+    ASSERT_TRUE(WriteSettings(main, nullptr));
+  }
+  std::vector<std::string> lines = Lines();
+  std::size_t section = IndexOf(lines, "[Screens]");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_EQ(lines[section + 1], "SpectatorScreen=HDMI-2");
+  EXPECT_EQ(lines[section + 2], "SpectatorFullScreen=1");
+  EXPECT_EQ(lines[section + 3], "SpectatorScale=1");
+  EXPECT_NE(IndexOf(lines, "NumberBoardScreen="), std::string::npos);
+  EXPECT_NE(IndexOf(lines, "VideoScale=1"), std::string::npos);
+
+  Tavolux again(dir_, ui_);
+  StartUp(again);
+  const ScreenChoice& spectator = again.Displays.Screens.Choice(ScreenSlot::Spectator);
+  EXPECT_EQ(spectator.screen, "HDMI-2");
+  EXPECT_TRUE(spectator.fullScreen);
+  EXPECT_TRUE(spectator.scaled);
+  EXPECT_EQ(again.Displays.Screens.Choice(ScreenSlot::Video).screen, "PROJ");
+  EXPECT_EQ(again.Form.Positions.SLeft.value, 1920);
+
+  // --set reaches them by their keys.
+  std::string error;
+  EXPECT_TRUE(SetSettingsKey(again, "CountdownScreen", "HALL", &error));
+  EXPECT_TRUE(SetSettingsKey(again, "countdownfullscreen", "1", &error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(again.Displays.Screens.Choice(ScreenSlot::Countdown).screen, "HALL");
+  EXPECT_TRUE(again.Displays.Screens.Choice(ScreenSlot::Countdown).fullScreen);
+  EXPECT_TRUE(SetSettingsKey(again, "CountdownScale", "sometimes", &error));
+  EXPECT_NE(error, "");
+  EXPECT_FALSE(again.Displays.Screens.Choice(ScreenSlot::Countdown).scaled);
 }

@@ -85,3 +85,26 @@ TEST(Settings, BoldOnlyWhenTheStyleIsExactlyBold) {
 }
 
 }  // namespace
+
+namespace lumaro {
+namespace {
+using namespace lumaro::testing;
+
+TEST(Settings, ScreenChoicesGetASectionOnlyWhenMade) {
+  TempDir dir;
+  LumaroSettings s;
+  ASSERT_TRUE(writeSettings(dir / "Resolution.ini", s));
+  EXPECT_EQ(textfile::readBytes(dir / "Resolution.ini")->find("[Screens]"), std::string::npos);
+  s.screen = "HDMI-2";
+  s.scaled = true;
+  ASSERT_TRUE(writeSettings(dir / "Resolution.ini", s));
+  EXPECT_NE(textfile::readBytes(dir / "Resolution.ini")->find("\r\n[Screens]\r\nScreen=HDMI-2\r\nFullScreen=0\r\nScale=1\r\n"),
+            std::string::npos);
+  LumaroSettings back = readSettings(dir / "Resolution.ini");
+  EXPECT_EQ(back.screen, "HDMI-2");
+  EXPECT_FALSE(back.fullScreen);
+  EXPECT_TRUE(back.scaled);
+}
+
+}  // namespace
+}  // namespace lumaro
