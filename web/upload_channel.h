@@ -123,4 +123,5 @@ class UploadChannel : public QObject {
   std::string standFolder_;  // where the session stood, for a reconnect
   bool operatorDisconnect_ = false;
   bool giveUp_ = false;
+  bool putFailed_ = false;  // a put of the current web-timer tick failed
 };
