@@ -115,7 +115,7 @@ TEST_F(ResultsPollTest, DivingReloadsOnAnyChangeOfAgeEvenWithinOneSecond) {
 TEST_F(ResultsPollTest, AMissingStandingsFileIsLoggedOnceGoneAndOnceBack) {
   fs::path file = Write("Standing.txt", "22:41:07 Final\r\n");
   main_->Form.DisplayFile.text = file.string();
-  const auto count = [this](const std::string& text) {
+  const auto count = [this, &file](const std::string& text) {
     return std::count_if(main_->SpyForm.MemoExtended.lines.begin(), main_->SpyForm.MemoExtended.lines.end(),
                          [&](const std::string& l) { return l.ends_with(text + file.string()); });
   };
