@@ -173,6 +173,12 @@ std::string Click(Tavolux& a, std::string_view click) {
     a.Guarded("ChampLabelChange", [&] { a.ChampLabelChange(); });
     return {};
   }
+  if (cp1252::equalsIgnoreCase(name, "EventChoice")) {
+    a.LoadTimetable();
+    if (!a.EventSelect.FindCode(value)) return "EventChoice: no event \"" + std::string(value) + "\" in the timetable";
+    a.Guarded("EventChoiceBtnClick", [&] { a.EventChoiceBtnClick(std::string(value)); });
+    return {};
+  }
   if (cp1252::equalsIgnoreCase(name, "EventStatus")) {
     int index = TabIndex(a.Form.EventStatus, value);
     if (index < 0) return "EventStatus: expected 0-4 or one of u, w, p, f, b";
@@ -205,6 +211,7 @@ std::vector<std::string> ClickNames() {
   names.push_back("OutputControl=INDEX|CAPTION");
   names.push_back("SynchroTabs=INDEX|CAPTION");
   names.push_back("ChampLabel=INDEX|TITLE");
+  names.push_back("EventChoice=CODE");
   names.push_back("EventStatus=INDEX|LETTER");
   names.push_back("Key=LETTER");
   return names;

@@ -37,9 +37,15 @@ void Tavolux::RebuildEventResults(const std::string& code, int mode, const char*
   emit eventResultsRebuilt(code, mode);
 }
 
-void Tavolux::EventChoiceBtnClick() {
+void Tavolux::EventChoiceBtnClick(const std::string& code) {
   LoadTimetable();
-  if (!ui_.ShowEventSelect(EventSelect) || !CanAccept(EventSelect)) return;
+  if (!code.empty()) {
+    EventSelect.Row = EventSelect.FindCode(code);
+    if (!EventSelect.Row) throw std::runtime_error("No event " + code + " in the timetable.");
+  } else if (!ui_.ShowEventSelect(EventSelect)) {
+    return;
+  }
+  if (!CanAccept(EventSelect)) return;
   StringGrid& g = EventSelect.TreeGrid2;
   IniFile ini(workingFolder_ / "Resolution.ini");
   std::string current = CurrentEvent();

@@ -123,7 +123,20 @@ void ResultsPoll::ResultsTimerTimer() {
   ProcessingRun(trigger);
 }
 
+void ResultsPoll::NoteMissingFiles() {
+  for (int n = 1; n <= 3; ++n) {
+    const Edit& edit = app_.Form.DisplayFileSlot(n);
+    if (edit.text.empty() || (n > 1 && !edit.visible)) continue;
+    const bool gone = !fileExists(edit.text);
+    bool& missing = missing_[static_cast<std::size_t>(n - 1)];
+    if (gone == missing) continue;
+    missing = gone;
+    app_.SpyForm.AddExtended(TimeStamp() + (gone ? " Standings file missing: " : " Standings file back: ") + edit.text);
+  }
+}
+
 bool ResultsPoll::DetectChange(int& trigger) {
+  NoteMissingFiles();
   seen_ = WatchedState();
   switch (app_.Sport().DisplayFileRule()) {
     case ChangeRule::AnyDifference: return DetectSingleFile();

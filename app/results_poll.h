@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -61,6 +62,8 @@ class ResultsPoll : public QObject {
   using FileState = std::tuple<std::string, FileAge, std::uintmax_t>;
   std::vector<FileState> WatchedState() const;
   std::vector<std::string> DisplayFiles() const;
+  // One day-log line when a display file disappears and one when it is back.
+  void NoteMissingFiles();
   bool DetectSingleFile();
   bool DetectAcrossSlots(int& trigger);
   void ProcessingRun(int trigger);
@@ -73,4 +76,5 @@ class ResultsPoll : public QObject {
   // The display files as the last detection saw them: a notice about
   // anything else in their folders costs a few stat calls and nothing more.
   std::vector<FileState> seen_;
+  std::array<bool, 3> missing_{};
 };

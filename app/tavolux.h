@@ -240,7 +240,9 @@ class Tavolux : public QObject {
   void ShowEventStatus(const std::string& letter);
   // --- event selection ---
   // The event button: the current event and the statuses chosen in the dialog.
-  void EventChoiceBtnClick();
+  // `code` (a venue script, a button box): that event is chosen as if the
+  // operator had selected its row and pressed OK, without the dialog.
+  void EventChoiceBtnClick(const std::string& code = {});
   // The status drop-down changed: the current event's status is saved and published.
   void EventStatusChange();
   // The trampoline event dialog on the current event; the chosen row, or 0

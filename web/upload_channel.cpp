@@ -162,6 +162,7 @@ void UploadChannel::Put(const std::string& localPath, const std::string& remoteN
   if (Run([&](FtpClient& f, std::string& e) { return f.putFile(localPath, remoteName, append, &e); }, &error))
     return;
   c_.Log.AddUploadStatus("Failed Upload: " + localPath);
+  putFailed_ = true;
   c_.Log.AddExtended(TimeStamp() + "  " + error);
   // Without "Transfer complete" nothing else would start the poll and the
   // web timer again; the next tick tries the live file once more.
@@ -278,9 +279,12 @@ void UploadChannel::WebTimerTimer() {
     c_.ResultsTimer.start();
     c_.WebTimer.start();
   }
+  putFailed_ = false;
   UploadFile(LocalFile(MainLiveFile), MainLiveFile, false, "");
   if (flash) UploadFile(LocalFile(CompanionLiveFile), CompanionLiveFile, false, "");
-  c_.ResultsPending = false;
+  // A live page the server did not take stays due: after the last result of
+  // an event nothing else would send it once the server is back.
+  c_.ResultsPending = putFailed_;
 }
 
 void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {

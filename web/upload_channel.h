@@ -160,4 +160,5 @@ class UploadChannel : public QObject {
   std::deque<Request> queue_;
   bool drainPosted_ = false;
   std::optional<UploadSettings> pendingSettings_;  // waits for the transfer to end
+  bool putFailed_ = false;  // a put of the current web-timer tick failed
 };

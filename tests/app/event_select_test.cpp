@@ -120,6 +120,23 @@ TEST_F(EventSelectTest, ANewCurrentEventShowsItsOwnSavedStatus) {
   }
 }
 
+// A venue script names the event: chosen as the dialog's OK would, the
+// dialog never shown; an unknown code changes nothing.
+TEST_F(EventSelectTest, EventChosenByCodeWithoutTheDialog) {
+  Start();
+  ui_.ok = false;  // a shown dialog would cancel
+  EXPECT_EQ(Click(*app_, "EventChoice=f3op"), "");
+  EXPECT_EQ(app_->Form.EventChoice.text, "F3OP");
+  EXPECT_EQ(Phase("Current"), "F3OP");
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:1"}));
+  EXPECT_EQ(app_->Form.EventStatus.index, 0);
+  EXPECT_EQ(Click(*app_, "EventStatus=p"), "");
+  EXPECT_EQ(Phase("F3OP"), "p");
+  EXPECT_NE(Click(*app_, "EventChoice=NOPE").find("no event"), std::string::npos);
+  EXPECT_EQ(Phase("Current"), "F3OP");
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(EventSelectTest, CancelDiscardsEveryProposal) {
   Start();
   ui_.ok = false;

@@ -109,6 +109,30 @@ TEST_F(ResultsPollTest, DivingReloadsOnAnyChangeOfAgeEvenWithinOneSecond) {
   EXPECT_EQ(main_->Form.Label1.text, "Last Created: 22:41:08");
 }
 
+// A standings file that vanishes for a while (a share that drops, a meet
+// manager that deletes before writing) is named once when it goes and once
+// when it is back, so the day's log tells what the screens showed.
+TEST_F(ResultsPollTest, AMissingStandingsFileIsLoggedOnceGoneAndOnceBack) {
+  fs::path file = Write("Standing.txt", "22:41:07 Final\r\n");
+  main_->Form.DisplayFile.text = file.string();
+  const auto count = [this, &file](const std::string& text) {
+    return std::count_if(main_->SpyForm.MemoExtended.lines.begin(), main_->SpyForm.MemoExtended.lines.end(),
+                         [&](const std::string& l) { return l.ends_with(text + file.string()); });
+  };
+  Tick();
+  fs::remove(file);
+  Tick();
+  Tick();
+  EXPECT_EQ(count(" Standings file missing: "), 1);
+  EXPECT_EQ(count(" Standings file back: "), 0);
+  Write("Standing.txt", "22:41:09 Final\r\nback\r\n");
+  Tick();
+  Tick();
+  EXPECT_EQ(count(" Standings file missing: "), 1);
+  EXPECT_EQ(count(" Standings file back: "), 1);
+  EXPECT_EQ(main_->Form.Label1.text, "Last Created: 22:41:09");
+}
+
 TEST_F(ResultsPollTest, TrampolineTakesOnlyNewerFilesInSlotOrder) {
   Stand(SportMode::Trampoline, ChangeRule::NewerAcrossSlots);
   fs::path f1 = Write("A.txt", "a\r\n"), f2 = Write("B.txt", "b\r\n");

@@ -259,6 +259,23 @@ TEST_F(UploadChannelTest, ALostServerIsReconnectedAndTheNextUploadArrives) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// The last page of an event fails in the web timer's tick while the server
+// is away; no result follows, yet the page reaches the server once it is back.
+TEST_F(UploadChannelTest, ALivePageTheServerMissedIsSentWhenItIsBack) {
+  UploadChannel& ch = Channel();
+  EnablePosting();
+  Standby.checked = false;
+  Local("Results.html", "<html>final</html>\r\n");
+  ResultsPending = true;
+  server_.stop();
+  ch.WebTimerTimer();
+  EXPECT_TRUE(Logged("Failed Upload: "));
+  EXPECT_TRUE(ResultsPending);
+  ASSERT_TRUE(server_.start(serverOptions_));
+  for (int tick = 0; tick < 3 && !fs::exists(root_ / "diving" / "Generic" / "Results.html"); ++tick) ch.WebTimerTimer();
+  EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>final</html>\r\n");
+}
+
 TEST_F(UploadChannelTest, PostingSwitchedOnBeforeTheStartRunsUnpaused) {
   UploadChannel& ch = Channel();
   Local("Results.html", "<html>start</html>\r\n");
