@@ -48,6 +48,7 @@ void Tavolux::EventChoiceBtnClick() {
     const std::string code = g.cell(EvCode, r);
     if (code == current) ShowEventStatus(proposed);
     SavePhaseKey(ini, code, proposed);
+    emit eventStatusChanged(code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }
   emit changed();
@@ -66,6 +67,7 @@ void Tavolux::EventStatusChange() {
   }
   IniFile ini(workingFolder_ / "Resolution.ini");
   SavePhaseKey(ini, code, letter);
+  emit eventStatusChanged(code, letter);
   if (const int r = EventSelect.FindCode(code)) {
     EventSelect.TreeGrid2.setCell(EvCurrent, r, letter);
     EventSelect.TreeGrid2.setCell(EvProposed, r, letter);

@@ -83,6 +83,7 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
   // A single --once pass has nobody to serve.
   if (!cl.once) StartOverlay(app, cl.overlayPort);
+  if (!cl.once) StartMqtt(app);
   app.LayoutRefresh();
   if (!cl.dumpScreens.empty()) {
     std::filesystem::path file = std::filesystem::absolute(cl.dumpScreens);

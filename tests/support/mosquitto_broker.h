@@ -31,16 +31,18 @@ class MosquittoBroker {
     return QStandardPaths::findExecutable(QStringLiteral("mosquitto"), {"/usr/sbin", "/usr/bin", "/sbin"});
   }
 
-  // Starts the broker (again on the same ports after a Kill); `users` with
-  // their passwords turn anonymous access off. False with the reason.
-  bool Start(const std::map<std::string, std::string>& users = {}, std::string* error = nullptr) {
+  // Starts the broker (again on the same ports after a Kill) with `users` and
+  // their passwords; anonymous clients are let in unless users are given and
+  // `anonymous` is false. A user with a wrong password is always refused.
+  // False with the reason.
+  bool Start(const std::map<std::string, std::string>& users = {}, std::string* error = nullptr,
+             bool anonymous = false) {
     if (!port) port = FreePort();
     if (!wsPort) wsPort = FreePort();
     std::string conf = "per_listener_settings false\npersistence false\nlog_dest stderr\n";
     if (::getuid() == 0) conf += "user root\n";
-    if (users.empty()) {
-      conf += "allow_anonymous true\n";
-    } else {
+    conf += users.empty() || anonymous ? "allow_anonymous true\n" : "allow_anonymous false\n";
+    if (!users.empty()) {
       const auto passwd = dir_ / "broker.passwd";
       std::string lines;
       for (const auto& [user, password] : users) lines += user + ":" + password + "\n";
@@ -52,10 +54,11 @@ class MosquittoBroker {
         if (error) *error = "mosquitto_passwd failed: " + hash.readAllStandardError().toStdString();
         return false;
       }
-      conf += "allow_anonymous false\npassword_file " + passwd.string() + "\n";
+      conf += "password_file " + passwd.string() + "\n";
     }
     conf += "listener " + std::to_string(port) + " 127.0.0.1\n";
-    conf += "listener " + std::to_string(wsPort) + " 127.0.0.1\nprotocol websockets\n";
+    // Without socket_domain the WebSocket listener takes every address.
+    conf += "listener " + std::to_string(wsPort) + " 127.0.0.1\nprotocol websockets\nsocket_domain ipv4\n";
     const auto file = dir_ / "mosquitto.conf";
     textfile::writeAtomic(file, conf);
     process_.setProcessChannelMode(QProcess::MergedChannels);
