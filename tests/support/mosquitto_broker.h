@@ -39,7 +39,9 @@ class MosquittoBroker {
              bool anonymous = false) {
     if (!port) port = FreePort();
     if (!wsPort) wsPort = FreePort();
-    std::string conf = "per_listener_settings false\npersistence false\nlog_dest stderr\n";
+    // A log file, not a pipe: a pipe nobody reads would stop the broker once full.
+    const auto log = dir_ / "mosquitto.log";
+    std::string conf = "per_listener_settings false\npersistence false\nlog_dest file " + log.string() + "\n";
     if (::getuid() == 0) conf += "user root\n";
     conf += users.empty() || anonymous ? "allow_anonymous true\n" : "allow_anonymous false\n";
     if (!users.empty()) {
@@ -61,10 +63,11 @@ class MosquittoBroker {
     conf += "listener " + std::to_string(wsPort) + " 127.0.0.1\nprotocol websockets\nsocket_domain ipv4\n";
     const auto file = dir_ / "mosquitto.conf";
     textfile::writeAtomic(file, conf);
-    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start(Program(), {"-c", QString::fromStdString(file.string())});
     const bool up = process_.waitForStarted(10000) && SpinUntil([&] { return Accepts(port) && Accepts(wsPort); });
-    if (!up && error) *error = "mosquitto did not start: " + process_.readAll().toStdString();
+    if (!up && error) *error = "mosquitto did not start: " + textfile::readBytes(log).value_or("");
     return up;
   }
 
