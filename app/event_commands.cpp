@@ -64,6 +64,7 @@ void Tavolux::EventChoiceBtnClick(const std::string& code) {
     if (proposed == g.cell(EvCurrent, r) || code.empty()) continue;
     g.setCell(EvCurrent, r, proposed);
     SavePhaseKey(ini, code, proposed);
+    emit eventStatusChanged(code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }
   // The status box shows the current event's own status, whether or not it changed.
@@ -84,6 +85,7 @@ void Tavolux::EventStatusChange() {
   }
   IniFile ini(workingFolder_ / "Resolution.ini");
   SavePhaseKey(ini, code, letter);
+  emit eventStatusChanged(code, letter);
   if (const int r = EventSelect.FindCode(code)) {
     EventSelect.TreeGrid2.setCell(EvCurrent, r, letter);
     EventSelect.TreeGrid2.setCell(EvProposed, r, letter);

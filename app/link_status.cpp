@@ -5,6 +5,7 @@
 
 #include "app/tavolux.h"
 #include "core/link_status.h"
+#include "mqtt/mqtt_publisher.h"
 #include "overlay/overlay_server.h"
 #include "platform/cp1252.h"
 
@@ -56,6 +57,18 @@ LinkStatus OverlayState(const Tavolux& app) {
   return {"off", LinkLevel::Off};
 }
 
+LinkStatus MqttState(const Tavolux& app) {
+  if (!app.Mqtt) return {"off", LinkLevel::Off};
+  const MqttReport s = app.Mqtt->Status();
+  switch (s.link) {
+    case MqttLink::Connected: return {"connected (" + s.address + ")", LinkLevel::Good};
+    case MqttLink::Connecting: return {"connecting (" + s.address + ")", LinkLevel::Busy};
+    case MqttLink::Lost: return {"reconnecting: " + Reason(s.detail), LinkLevel::Busy};
+    case MqttLink::Refused: return {"refused: " + Reason(s.detail), LinkLevel::Failed};
+  }
+  return {"off", LinkLevel::Off};
+}
+
 LinkStatus TimerState(const Tavolux& app) {
   return app.Timer.Found() ? LinkStatus{"found", LinkLevel::Good} : LinkStatus{"none", LinkLevel::Off};
 }
@@ -80,6 +93,7 @@ bool UpdateLinkStatus(Tavolux& app) {
       {"controller", app.Form.ControllerStatus, ControllerState(app)},
       {"web posting", app.Form.WebStatus, WebState(app)},
       {"live overlay", app.Form.OverlayStatus, OverlayState(app)},
+      {"MQTT", app.Form.MqttStatus, MqttState(app)},
       {"sports timer", app.Form.TimerStatus, TimerState(app)},
   };
   bool changed = false;

@@ -4,6 +4,6 @@
 // a line in the day's log.
 class Tavolux;
 
-// Fills ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus and
+// Fills ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus, MqttStatus and
 // TimerStatus; true when any of them changed.
 bool UpdateLinkStatus(Tavolux& app);

@@ -42,7 +42,7 @@ struct TMainForm : ResultsControls {
   Label OverlayAddress;
   Button CopyOverlayAddress{"Copy"};
   // The status line: how each link stands, a word and a colour.
-  Label ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus, TimerStatus;
+  Label ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus, MqttStatus, TimerStatus;
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
   QTimer SponsorsTimer;  // remote display commands from another copy
@@ -115,6 +115,7 @@ struct TMainForm : ResultsControls {
     v("ControllerStatus", f.ControllerStatus);
     v("WebStatus", f.WebStatus);
     v("OverlayStatus", f.OverlayStatus);
+    v("MqttStatus", f.MqttStatus);
     v("TimerStatus", f.TimerStatus);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);

@@ -86,6 +86,7 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   // A single --once pass has nobody to serve.
   if (!cl.once) {
     StartOverlay(app, cl.overlayPort);
+    StartMqtt(app);
     auto* control = new ControlChannel(app);  // owned by the app
     QString error;
     if (control->Open(&error)) app.SpyForm.AddExtended(TimeStamp() + " Control channel on the session bus: " + kControlService);

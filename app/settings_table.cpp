@@ -7,6 +7,7 @@
 #include "app/tavolux.h"
 #include "core/text_ops.h"
 #include "data/competitors_store.h"
+#include "mqtt/mqtt_password.h"
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 
@@ -95,6 +96,27 @@ SettingKey Group(const char* section, std::function<void(Tavolux&, const IniFile
   k.readGroup = std::move(read);
   k.writeGroup = std::move(write);
   return k;
+}
+
+void ReadMqttPassword(Tavolux& a, const IniFile& ini) {
+  a.MqttPasswordUnmoved.clear();
+  std::string error;
+  const std::string typed = ini.readString("MQTT", "Password", "");
+  if (typed.empty()) {
+    a.MqttConfig.Password = LoadMqttPassword(a.WorkingFolder(), &error);
+  } else if (SaveMqttPassword(a.WorkingFolder(), typed, &error)) {
+    a.MqttConfig.Password = typed;
+    a.LogLine("settings", std::string("The MQTT password moved from Resolution.ini to ") + kMqttPasswordFile);
+  } else {
+    a.MqttConfig.Password = a.MqttPasswordUnmoved = typed;
+    a.LogLine("settings", "The MQTT password stays in Resolution.ini: " + error);
+  }
+  // Wildcards are not allowed in a published topic, nor empty levels at its end.
+  std::string& prefix = a.MqttConfig.TopicPrefix;
+  for (char& c : prefix)
+    if (c == '+' || c == '#') c = '_';
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  if (prefix.empty()) prefix = "tavolux";
 }
 
 std::vector<SettingKey> BuildTable() {
@@ -278,6 +300,24 @@ std::vector<SettingKey> BuildTable() {
       t.push_back(*k);
     }
   }
+  // The broker the live state is published to. Its password lives in the
+  // owner-only MQTT.ini; one typed into this file moves there.
+  SettingKey mqttOn{"MQTT", "Enabled", KeyKind::TrueFalse, "False"};
+  mqttOn.flag = [](Tavolux& a) -> bool& { return a.MqttConfig.Enabled; };
+  t.push_back(mqttOn);
+  t.push_back(Text("MQTT", "Host", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.MqttConfig.Host; }));
+  SettingKey mqttPort{"MQTT", "Port", KeyKind::Number, "1883", 1, 65535};
+  mqttPort.number = [](Tavolux& a) -> int& { return a.MqttConfig.Port; };
+  t.push_back(mqttPort);
+  SettingKey mqttTls{"MQTT", "TLS", KeyKind::TrueFalse, "False"};
+  mqttTls.flag = [](Tavolux& a) -> bool& { return a.MqttConfig.TLS; };
+  t.push_back(mqttTls);
+  t.push_back(Text("MQTT", "User", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.User; }));
+  t.push_back(Text("MQTT", "TopicPrefix", "tavolux", [](Tavolux& a) -> std::string& { return a.MqttConfig.TopicPrefix; }));
+  t.push_back(Text("MQTT", "ClientId", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.ClientId; }));
+  t.push_back(Group("MQTT", ReadMqttPassword, [](const Tavolux& a, const IniFile&, IniWriter& w) {
+    if (!a.MqttPasswordUnmoved.empty()) w.value("Password", a.MqttPasswordUnmoved);
+  }));
   return t;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/live_overlay.h"
+#include "app/live_mqtt.h"
 #include "app/main_form.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
@@ -23,6 +24,7 @@
 #include "displays/display_windows.h"
 #include "displays/sport_context.h"
 #include "diving/diving_module.h"
+#include "mqtt/mqtt_publisher.h"
 #include "synchro/synchro_module.h"
 #include "platform/qt/dde_link.h"
 #include "platform/day_log.h"
@@ -119,6 +121,13 @@ class Tavolux : public QObject {
   std::string OverlayFailure;
   // The live overlay, while it runs.
   std::unique_ptr<OverlayServer> Overlay;
+  MqttSettings MqttConfig;
+  // A password found in Resolution.ini that MQTT.ini could not take: it stays
+  // where it was rather than being lost.
+  std::string MqttPasswordUnmoved;
+  // The broker link, while [MQTT] Enabled, and the sequence of its documents.
+  std::unique_ptr<MqttPublisher> Mqtt;
+  std::uint64_t MqttSequence = 0;
   // The live data files of Flash mode.
   std::unique_ptr<LiveDataFiles> LiveData;
   // The "Output File" menu: which page is the live file (1 Results.html,
@@ -289,6 +298,8 @@ class Tavolux : public QObject {
   void videoClipWanted(const QString& file, bool stretch);
   // The web results of an event were rebuilt for a status (mode 2: finished).
   void eventResultsRebuilt(const std::string& code, int mode);
+  // An event's status was saved (its code or name, and the status letter).
+  void eventStatusChanged(const std::string& event, const std::string& letter);
   // A display file was forced in by a double click.
   void displayFileForced(int slot);
 

@@ -171,4 +171,16 @@ bool copyFile(const fs::path& from, const fs::path& to, std::string* error) {
   return bytes && writeAtomic(to, *bytes, error);
 }
 
+bool makePrivate(const fs::path& path, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    setError(error, path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool narrowed = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  if (!narrowed) setError(error, path.string() + ": cannot be made private");
+  return narrowed;
+}
+
 }  // namespace textfile

@@ -39,6 +39,10 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& p
 bool writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr,
                 Durability durability = Durability::Normal);
 
+// Creates the file when it is missing and makes it readable and writable by
+// its owner only; writeAtomic keeps that mode when it replaces the file.
+bool makePrivate(const std::filesystem::path& path, std::string* error = nullptr);
+
 // Copies a file, overwriting the target (through writeAtomic).
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
 

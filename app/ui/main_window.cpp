@@ -207,12 +207,13 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   statusGrid->setContentsMargins(0, 0, 0, 0);
   statusGrid->setHorizontalSpacing(6);
   statusGrid->setVerticalSpacing(3);
-  const char* const statusNames[5][2] = {{"ScoreboardStatus", "Scoreboard"},
+  const char* const statusNames[6][2] = {{"ScoreboardStatus", "Scoreboard"},
                                          {"ControllerStatus", "Controller"},
                                          {"TimerStatus", "Sports Timer"},
                                          {"WebStatus", "Web"},
-                                         {"OverlayStatus", "Overlay"}};
-  for (int i = 0; i < 5; ++i) {
+                                         {"OverlayStatus", "Overlay"},
+                                         {"MqttStatus", "MQTT"}};
+  for (int i = 0; i < 6; ++i) {
     auto* field = new QLabel;
     field->setObjectName(QString::fromLatin1(statusNames[i][0]));
     field->setAutoFillBackground(true);
@@ -221,10 +222,9 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
     field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     field->setProperty("title", QString::fromLatin1(statusNames[i][1]));
     status_[static_cast<std::size_t>(i)] = field;
-    // Scoreboard, controller and timer on the first row; web and overlay,
-    // whose words are longest, share the second.
-    if (i < 3) statusGrid->addWidget(field, 0, i * 2, 1, 2);
-    else statusGrid->addWidget(field, 1, (i - 3) * 3, 1, 3);
+    // Scoreboard, controller and timer on the first row; web, overlay and
+    // MQTT, whose words are longest, on the second.
+    statusGrid->addWidget(field, i / 3, (i % 3) * 2, 1, 2);
   }
 
   auto* layout = new QVBoxLayout(central);
@@ -595,8 +595,8 @@ void MainWindow::Refresh() {
   sync(buildExcel_, main_.Form.BuildExcel);
   sync(webPosting_, main_.Form.WebPosting);
   sync(standby_, main_.Form.Standby);
-  const Label* statusForm[5] = {&main_.Form.ScoreboardStatus, &main_.Form.ControllerStatus, &main_.Form.TimerStatus,
-                                &main_.Form.WebStatus, &main_.Form.OverlayStatus};
+  const Label* statusForm[6] = {&main_.Form.ScoreboardStatus, &main_.Form.ControllerStatus, &main_.Form.TimerStatus,
+                                &main_.Form.WebStatus, &main_.Form.OverlayStatus, &main_.Form.MqttStatus};
   for (std::size_t i = 0; i < status_.size(); ++i) {
     QLabel* field = status_[i];
     const Label& model = *statusForm[i];

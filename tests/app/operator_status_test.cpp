@@ -69,7 +69,7 @@ TEST_F(OperatorStatusTest, EachLinkSaysHowItStands) {
   Tavolux& app = Start();
   UpdateLinkStatus(app);
   const TMainForm& f = app.Form;
-  for (const Label* l : {&f.ScoreboardStatus, &f.ControllerStatus, &f.WebStatus, &f.OverlayStatus})
+  for (const Label* l : {&f.ScoreboardStatus, &f.ControllerStatus, &f.WebStatus, &f.OverlayStatus, &f.MqttStatus})
     EXPECT_EQ(l->text, "off");
   EXPECT_EQ(f.TimerStatus.text, "none");
   EXPECT_EQ(f.WebStatus.color, LinkColor(LinkLevel::Off));

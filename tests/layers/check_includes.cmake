@@ -17,8 +17,9 @@ set(rules
   "trampoline/"   "trampoline/ data/ displays/ core/ platform/"
   "web/"          "web/ data/ displays/ core/ platform/"
   "overlay/"      "overlay/ diving/ synchro/ trampoline/ data/ displays/ core/ platform/"
+  "mqtt/"         "mqtt/ platform/"
   "standalone/"   "standalone/ platform/"
-  "app/"          "app/ overlay/ web/ diving/ synchro/ trampoline/ data/ scoreboard/ displays/ core/ platform/"
+  "app/"          "app/ overlay/ mqtt/ web/ diving/ synchro/ trampoline/ data/ scoreboard/ displays/ core/ platform/"
 )
 
 # A sport's ui folder, when one comes, sees its own logic as the others do.
@@ -29,7 +30,7 @@ endforeach()
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
   "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/core/*" "${SOURCE_DIR}/displays/*" "${SOURCE_DIR}/data/*"
   "${SOURCE_DIR}/scoreboard/*" "${SOURCE_DIR}/diving/*" "${SOURCE_DIR}/synchro/*"
-  "${SOURCE_DIR}/trampoline/*" "${SOURCE_DIR}/web/*" "${SOURCE_DIR}/overlay/*" "${SOURCE_DIR}/standalone/*" "${SOURCE_DIR}/app/*")
+  "${SOURCE_DIR}/trampoline/*" "${SOURCE_DIR}/web/*" "${SOURCE_DIR}/overlay/*" "${SOURCE_DIR}/mqtt/*" "${SOURCE_DIR}/standalone/*" "${SOURCE_DIR}/app/*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 
 set(faults "")
