@@ -17,7 +17,7 @@ bool Same(const HttpHeadResult& a, const HttpHeadResult& b) {
          x.http10 == y.http10 && x.upgradeWebSocket == y.upgradeWebSocket && x.webSocketKey == y.webSocketKey;
 }
 
-void Check(const QByteArray& bytes, const HttpLimits& limits, std::size_t seed) {
+void Check(const QByteArray& bytes, const HttpLimits& limits, std::size_t pick) {
   const HttpHeadResult whole = ReadHttpHead(bytes, limits);
   if (whole.request) {
     if (whole.refuse != 0 || whole.size <= 0 || whole.size > limits.maxHead || whole.size > bytes.size()) std::abort();
@@ -32,7 +32,7 @@ void Check(const QByteArray& bytes, const HttpLimits& limits, std::size_t seed) 
 
   // In pieces of 1 to 16 bytes, as a slow client sends them.
   qsizetype at = 0;
-  std::size_t step = seed;
+  std::size_t step = pick;
   while (at < bytes.size()) {
     at = std::min<qsizetype>(bytes.size(), at + 1 + static_cast<qsizetype>(step % 16));
     step = step * 1103515245u + 12345u;

@@ -21,19 +21,19 @@ void MustParse(const std::string& xml) {
   if (r.hasError()) std::abort();
 }
 
-void Build(const EventFile& f, std::size_t seed) {
+void Build(const EventFile& f, std::size_t pick) {
   LiveDataInputs in;
-  in.kind = static_cast<int>(seed % 3);
-  in.paused = (seed & 8) != 0;
-  in.nationMode = (seed & 16) != 0;
-  in.manualJudges = (seed & 32) != 0;
+  in.kind = static_cast<int>(pick % 3);
+  in.paused = (pick & 8) != 0;
+  in.nationMode = (pick & 16) != 0;
+  in.manualJudges = (pick & 32) != 0;
   in.timeOfDay = "2026-12-13-10-00-00";
   // Positions and rounds in and just out of range.
   const int count = static_cast<int>(f.performers.size());
-  in.values.round = std::to_string(static_cast<int>(seed % static_cast<std::size_t>(f.rounds + 2)));
-  in.values.nextPosition = std::to_string(static_cast<int>((seed / 7) % static_cast<std::size_t>(count + 2)));
+  in.values.round = std::to_string(static_cast<int>(pick % static_cast<std::size_t>(f.rounds + 2)));
+  in.values.nextPosition = std::to_string(static_cast<int>((pick / 7) % static_cast<std::size_t>(count + 2)));
   if (count > 0) {
-    const EventPerformer& p = f.performers[(seed / 3) % static_cast<std::size_t>(count)];
+    const EventPerformer& p = f.performers[(pick / 3) % static_cast<std::size_t>(count)];
     in.values.currentName = p.name;
     in.values.nextName = f.performers.back().name;
     // Scores per performer, as the trampoline parser passes them.
@@ -46,7 +46,7 @@ void Build(const EventFile& f, std::size_t seed) {
       in.scores.push_back(s);
     }
   }
-  in.values.final = (seed & 4) != 0;
+  in.values.final = (pick & 4) != 0;
   in.values.marks = {"7.5", "8.0", ""};
   in.identifier = [](const std::string& name) { return static_cast<int>(name.size() % 5); };
   std::array<std::string, 11> boxes;
@@ -54,7 +54,7 @@ void Build(const EventFile& f, std::size_t seed) {
   std::vector<std::string> summary;
   MustParse(BuildLastFourXml(f, in, summary));
   MustParse(BuildDataXml(f, in));
-  std::vector<AdminEvent> events{{1, f.title}, {static_cast<int>(seed % 50), "live"}};
+  std::vector<AdminEvent> events{{1, f.title}, {static_cast<int>(pick % 50), "live"}};
   MustParse(BuildAdminXml(f.title, in.timeOfDay, count, nullptr));
   MustParse(BuildAdminXml(f.title, in.timeOfDay, count, &events));
 }
