@@ -13,6 +13,10 @@ namespace {
 
 // Long enough for a file written in a few quick chunks to be read once, whole.
 constexpr int kNoticeSettleMs = 5;
+// A change noticed while a run or an upload holds the poll is looked at
+// again this often, so it is taken as soon as they let go rather than at
+// the next one-second tick.
+constexpr int kNoticeRetryMs = 10;
 
 std::uintmax_t FileSize(const fs::path& file) {
   std::error_code ec;
@@ -36,11 +40,10 @@ ResultsPoll::ResultsPoll(Tavolux& app) : app_(app) {
   connect(&ResultsTimer, &QTimer::timeout, this,
           [this] { app_.Guarded("ResultsTimerTimer", [this] { ResultsTimerTimer(); }); });
   NoticeTimer.setSingleShot(true);
-  NoticeTimer.setInterval(kNoticeSettleMs);
   connect(&NoticeTimer, &QTimer::timeout, this, [this] { NoticeTimerTimer(); });
   // Every notice restarts the wait, so a burst of writes is read once.
   auto notice = [this] {
-    if (notifications_) NoticeTimer.start();
+    if (notifications_) NoticeTimer.start(kNoticeSettleMs);
   };
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, notice);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, notice);
@@ -93,10 +96,12 @@ void ResultsPoll::WatchDisplayFiles() {
 
 void ResultsPoll::NoticeTimerTimer() {
   app_.Guarded("ResultsTimerTimer", [this] {
-    // A run in progress, or a poll held off while an upload works: the next
-    // tick picks the change up.
-    if (busy_ || !ResultsTimer.isActive()) return;
     if (WatchedState() == seen_) return;
+    // A run in progress, or a poll held off while an upload works.
+    if (busy_ || !ResultsTimer.isActive()) {
+      NoticeTimer.start(kNoticeRetryMs);
+      return;
+    }
     int trigger = 1;
     if (DetectChange(trigger)) ProcessingRun(trigger);
   });

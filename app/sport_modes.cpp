@@ -224,6 +224,6 @@ void OperatorKey(Tavolux& m, char key) {
     default: break;
   }
   if (page > 0) m.Form.SynchroTabs.index = page;
-  if (m.Sport().LetterKey(page)) emit m.remoteDisplayCommand(10 + page);
+  if (m.Sport().LetterKey(page, m.SportLoaded())) emit m.remoteDisplayCommand(10 + page);
   emit m.changed();
 }

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The standings box's second line while the display file is missing.
+constexpr const char* kNoDisplayFile = "does not exist";
+
 // The moment as the standings parser of the sport read it.
 LiveValues CurrentLiveValues(Tavolux& app) {
   LiveValues v;
@@ -401,7 +404,7 @@ void Tavolux::ApplyLayout() {
   Form.MainMemo.color = Form.Styles.spectatorColor;
   Form.MainMemo.font = Form.Styles.spectatorFont;
   State.FrenchNow = false;
-  if (!fileExists(Form.DisplayFile.text)) Form.MainMemo.lines = {Form.DisplayFile.text, "does not exist"};
+  if (!fileExists(Form.DisplayFile.text)) Form.MainMemo.lines = {Form.DisplayFile.text, kNoDisplayFile};
   // Said on the indicator too: the standings box is hidden.
   if (!DisplayFilesExist()) Form.Label1.text = "Display file not found: " + Form.DisplayFile.text;
   emit changed();
@@ -426,7 +429,7 @@ void Tavolux::DisplayFileChange(int slot) {
     LayoutRefresh();
     Poll.ResultsTimer.start();
   } else {
-    Form.MainMemo.lines = {edit.text, "does not exist"};
+    Form.MainMemo.lines = {edit.text, kNoDisplayFile};
   }
   edit.hint = edit.text;
   emit changed();
@@ -484,17 +487,30 @@ void Tavolux::ShowSpy1Click() {
 
 // The TV file is a diving file.
 void Tavolux::BuildExcelChange() {
-  if (State.ResMode == SportMode::Diving) Sport().Rerun();
+  if (State.ResMode == SportMode::Diving) Redraw();
 }
 
-void Tavolux::ShowOfficialChange() { Sport().Rerun(); }
+// Before the first run, or while another sport's file is loaded, a parse
+// would only report the file as broken in an error box.
+bool Tavolux::SportLoaded() const {
+  const std::vector<std::string>& lines = Form.MainMemo.lines;
+  // Every sport's file has two lines at least; fewer, or the missing file's
+  // note, is the box's own text.
+  if (lines.size() < 2 || (lines.size() == 2 && lines[1] == kNoDisplayFile)) return false;
+  std::optional<SportMode> sport = StandingsSport(lines);
+  return !sport || *sport == State.ResMode;
+}
+
+void Tavolux::ShowOfficialChange() { Redraw(); }
 
 void Tavolux::FreezeScbChange() {
   // Trampoline parses on any change; the others refresh when the board thaws.
-  if (!Form.FreezeScb.checked || State.ResMode == SportMode::Trampoline) Sport().Rerun();
+  if (!Form.FreezeScb.checked || State.ResMode == SportMode::Trampoline) Redraw();
 }
 
-void Tavolux::SynchroTabsChange() { Sport().PageChanged(); }
+void Tavolux::SynchroTabsChange() {
+  Sport().PageChanged(SportLoaded());
+}
 
 void Tavolux::NextPageButtonClick() {
   Sport().NextPage();
@@ -511,16 +527,16 @@ void Tavolux::ClearScbClick() {
   emit changed();
 }
 
-void Tavolux::ShowChampChange() { Sport().Rerun(); }
+void Tavolux::ShowChampChange() { Redraw(); }
 
 void Tavolux::ChampLabelChange() {
   const TabControl& titles = Form.ChampLabel;
   std::size_t item = static_cast<std::size_t>(titles.index);
   Form.CarryOverTitle = item < titles.captions.size() ? UpperCase(titles.captions[item]) : std::string();
-  Sport().Rerun();
+  Redraw();
 }
 
-void Tavolux::TeamPresentationClick() { Sport().Rerun(); }
+void Tavolux::TeamPresentationClick() { Redraw(); }
 
 // Stored at once, as the other copies and the next start read it.
 void Tavolux::SynAutoResultsMenuClick() {

@@ -158,6 +158,12 @@ class Tavolux : public QObject {
   SportMode ResMode() const { return State.ResMode; }
   // The module of the sport chosen now.
   SportModule& Sport() const { return Modules.Get(State.ResMode); }
+  // Standings of the current sport are loaded: there is something to draw again.
+  bool SportLoaded() const;
+  // Draws the loaded standings again after a control changed.
+  void Redraw() {
+    if (SportLoaded()) Sport().Rerun();
+  }
   DivingModule& Diving() const { return static_cast<DivingModule&>(Modules.Get(SportMode::Diving)); }
   SynchroModule& Synchro() const { return static_cast<SynchroModule&>(Modules.Get(SportMode::Synchro)); }
   // What every sport module is given.

@@ -31,11 +31,18 @@ class SportModule {
   // Runs the pass again on the lines already loaded, after an option or the
   // board page changed.
   virtual void Rerun() {}
-  // The operator chose another board page.
-  virtual void PageChanged() { Rerun(); }
+  // The operator chose another board page; redraw is false while nothing of
+  // this sport is loaded.
+  virtual void PageChanged(bool redraw) {
+    if (redraw) Rerun();
+  }
   // A letter key chose a board page (0: a key without a page). True when the
   // choice goes on to the remote display copies.
-  virtual bool LetterKey(int page) { (void)page; Rerun(); return false; }
+  virtual bool LetterKey(int page, bool redraw) {
+    (void)page;
+    if (redraw) Rerun();
+    return false;
+  }
   // "&Next Page".
   virtual void NextPage() {}
   // The spectator legends at each poll tick.

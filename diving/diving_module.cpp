@@ -60,9 +60,11 @@ void DivingModule::EightSecondDelayTimer() {
   screens_.EightSecondDelay(data_, Options());
 }
 
-bool DivingModule::LetterKey(int page) {
-  PanelReset();
-  DivingParse();
+bool DivingModule::LetterKey(int page, bool redraw) {
+  if (redraw) {
+    PanelReset();
+    DivingParse();
+  }
   return page > 0;
 }
 

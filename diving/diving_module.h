@@ -21,11 +21,11 @@ class DivingModule : public SportModule {
   void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Diving); }
   void Rerun() override { DivingParse(); }
   // The chosen page also goes to the remote display copies.
-  void PageChanged() override {
-    DivingParse();
+  void PageChanged(bool redraw) override {
+    if (redraw) DivingParse();
     if (ctx_.remoteDisplay) ctx_.remoteDisplay(ctx_.controls.SynchroTabs.index + 10);
   }
-  bool LetterKey(int page) override;
+  bool LetterKey(int page, bool redraw) override;
   void NextPage() override;
   void Legends(int scrollCounter) override;
   void PageGrids() override;

@@ -91,15 +91,19 @@ void SynchroModule::SynchroRefresh() {
   if (Refreshed) Refreshed();
 }
 
-void SynchroModule::PageChanged() {
-  PanelReset();
-  SynchroRefresh();
+void SynchroModule::PageChanged(bool redraw) {
+  if (redraw) {
+    PanelReset();
+    SynchroRefresh();
+  }
   if (ctx_.remoteDisplay) ctx_.remoteDisplay(ctx_.controls.SynchroTabs.index + 10);
 }
 
-bool SynchroModule::LetterKey(int page) {
-  PanelReset();
-  SynchroRefresh();
+bool SynchroModule::LetterKey(int page, bool redraw) {
+  if (redraw) {
+    PanelReset();
+    SynchroRefresh();
+  }
   return page > 0;
 }
 

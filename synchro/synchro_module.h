@@ -19,8 +19,8 @@ class SynchroModule : public SportModule {
   void Process() override;
   void PanelReset() override;
   void Rerun() override { SynchroRefresh(); }
-  void PageChanged() override;
-  bool LetterKey(int page) override;
+  void PageChanged(bool redraw) override;
+  bool LetterKey(int page, bool redraw) override;
   void NextPage() override;
   void Legends(int scrollCounter) override;
   void PageGrids() override;

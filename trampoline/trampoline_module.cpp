@@ -69,10 +69,12 @@ void TrampolineModule::TrampTimerTimer() {
     ctx_.chooseOutputTab(kSpectatorTab);
 }
 
-bool TrampolineModule::LetterKey(int page) {
+bool TrampolineModule::LetterKey(int page, bool redraw) {
   (void)page;
-  PanelReset();
-  TrampolineParse();
+  if (redraw) {
+    PanelReset();
+    TrampolineParse();
+  }
   return false;
 }
 

@@ -22,7 +22,7 @@ class TrampolineModule : public SportModule {
   bool PollWritesOutputCopies() const override { return false; }
   void PanelReset() override { ResetBoardPanels(ctx_.controls, SportMode::Trampoline); }
   void Rerun() override { TrampolineParse(); }
-  bool LetterKey(int page) override;
+  bool LetterKey(int page, bool redraw) override;
   void NextPage() override;
   void PageGrids() override;
   void ResetPaging() override { ctx_.windows.Screen.ResGrid.topRow = 1; }

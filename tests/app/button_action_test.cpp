@@ -95,7 +95,7 @@ TEST_F(ButtonActionTest, ARefreshOrPageChangeWhileTheClockRunsKeepsTheOperatorsS
   const double elapsed = a.Form.ClockElapsed;
   ASSERT_NE(elapsed, 0);
   s.Process();  // the standings file was rewritten
-  s.PageChanged();
+  s.PageChanged(true);
   EXPECT_EQ(a.Form.SynStartStop.caption, "Stop Clock");
   EXPECT_EQ(a.Form.ElementStep, 2);
   EXPECT_EQ(a.Form.ClockElapsed, elapsed);

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/sport_modes.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
 #include "tests/support/app_test_util.h"
+#include "tests/support/diving_fixture.h"
 
 class CommandsTest : public WorkingFolderTest {
  protected:
@@ -94,6 +96,7 @@ TEST_F(CommandsTest, TheFreezeBoxRerunsTrampolineEitherWayAndTheOthersWhenItThaw
       {SportMode::Synchro, "FreezeScb=1", 0},    {SportMode::Synchro, "FreezeScb=0", 1},
       {SportMode::Diving, "FreezeScb=1", 0},     {SportMode::Diving, "FreezeScb=0", 1},
   };
+  app_->Form.MainMemo.lines = {"22:41:07 Final", "standings read"};
   for (const Case& c : cases) {
     auto reruns = std::make_shared<int>(0);
     app_->Modules.Register(std::make_unique<CountingSport>(c.mode, reruns));
@@ -155,4 +158,37 @@ TEST_F(CommandsTest, WithoutATimeSourceTheOperatorIsToldHowToSetOne) {
   EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
   EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+namespace {
+class ErrorUi : public OperatorUi {
+ public:
+  bool ReportError(const std::string& text) override {
+    errors.push_back(text);
+    return true;
+  }
+  std::vector<std::string> errors;
+};
+}  // namespace
+
+// Before the first run, or with another sport's file loaded, a board page or
+// letter key only chooses the page: no parse of what is not this sport's.
+TEST_F(WorkingFolderTest, BoardPagesBeforeTheFirstRunOrOnAnotherSportsFile) {
+  const std::vector<std::string> diving = SampleFinal().lines;
+  ASSERT_EQ(StandingsSport(diving), SportMode::Diving);
+  for (const char* sport : {"Synchro", "Trampoline"}) {
+    for (bool otherSport : {false, true}) {
+      ErrorUi ui;
+      Tavolux app(dir_, ui);
+      StartUp(app);
+      Click(app, sport);
+      Click(app, "OutputControl=7");
+      if (otherSport) app.Form.MainMemo.lines = diving;
+      for (const char* click : {"Key=r", "SynchroTabs=3", "FreezeScb=1"}) {
+        EXPECT_EQ(Click(app, click), "");
+        EXPECT_TRUE(ui.errors.empty()) << sport << " other sport=" << otherSport << " " << click;
+      }
+      EXPECT_EQ(app.Form.SynchroTabs.index, 3);
+    }
+  }
 }

@@ -494,10 +494,13 @@ TEST_F(NoticeTest, NoticesWaitWhileThePollIsHeldAndWithPollOnly) {
   struct Case {
     const char* name;
     std::function<void()> hold, release;
+    bool byTick;
   } cases[] = {
-      // An upload holds the poll; its restart brings the tick back.
-      {"held", [this] { main_->Poll.ResultsTimer.stop(); }, [this] { main_->Poll.ResultsTimer.start(); }},
-      {"poll only", [this] { main_->Poll.SetNotifications(false); }, [this] { main_->Poll.SetNotifications(true); }},
+      // An upload holds the poll: the change noticed meanwhile is taken as
+      // soon as it lets go, not at the tick (ten minutes away here).
+      {"held", [this] { main_->Poll.ResultsTimer.stop(); }, [this] { main_->Poll.ResultsTimer.start(); }, false},
+      {"poll only", [this] { main_->Poll.SetNotifications(false); }, [this] { main_->Poll.SetNotifications(true); },
+       true},
   };
   int runs = Runs();
   for (auto& c : cases) {
@@ -506,8 +509,8 @@ TEST_F(NoticeTest, NoticesWaitWhileThePollIsHeldAndWithPollOnly) {
     Settle(200);
     EXPECT_EQ(Runs(), runs) << c.name;
     c.release();
-    Tick();
-    EXPECT_EQ(Runs(), ++runs) << c.name;
+    if (c.byTick) Tick();
+    EXPECT_TRUE(WaitForRuns(++runs)) << c.name;
   }
   // And notices work again afterwards.
   Write("Standing.txt", "22:41:30 Final\r\n");
