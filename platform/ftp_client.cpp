@@ -131,17 +131,40 @@ std::string resolve(const std::string& folder, const std::string& name) {
 
 struct FtpClient::Curl {
   CURL* handle = nullptr;
+  // Holds the logged-in connection between requests.
+  CURLM* multi = nullptr;
   curl_slist* quote = nullptr;
   curl_slist* prequote = nullptr;
   std::string replies;
   char errorText[CURL_ERROR_SIZE] = {};
 
-  Curl() : handle(curl_easy_init()) {}
+  Curl() : handle(curl_easy_init()), multi(curl_multi_init()) {}
   ~Curl() {
-    if (handle) curl_easy_cleanup(handle);  // sends QUIT on a live connection
+    if (multi) curl_multi_cleanup(multi);  // sends QUIT on a live connection
+    if (handle) curl_easy_cleanup(handle);
     curl_slist_free_all(quote);
     curl_slist_free_all(prequote);
   }
+  // curl_easy_perform sleeps up to a second in one wait when curl sets no
+  // timer for its next step, as between EPSV and the data connection: three
+  // puts took three seconds on loopback. Here the wait is short.
+  CURLcode perform() {
+    if (!multi) return curl_easy_perform(handle);
+    if (curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
+    int running = 1;
+    CURLMcode mc = CURLM_OK;
+    while (running > 0 && mc == CURLM_OK) {
+      mc = curl_multi_perform(multi, &running);
+      if (running > 0 && mc == CURLM_OK) mc = curl_multi_poll(multi, nullptr, 0, kWaitStepMs, nullptr);
+    }
+    CURLcode result = mc == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == handle) result = msg->data.result;
+    curl_multi_remove_handle(multi, handle);
+    return result;
+  }
+  static constexpr int kWaitStepMs = 2;
   void setQuote(const std::vector<std::string>& commands) {
     curl_slist_free_all(quote);
     quote = nullptr;
@@ -260,7 +283,7 @@ bool FtpClient::perform(const std::string& folder, const std::string& file, std:
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectReply);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &curl_->replies);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curl_->errorText);
-  CURLcode code = curl_easy_perform(h);
+  CURLcode code = curl_->perform();
   lastCode_ = code;
   if (code == CURLE_OK) return true;
   fail(u.substr(0, u.find("/%2F")) + " " + (folder == "/" ? "" : folder), code, error);
