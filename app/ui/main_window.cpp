@@ -698,10 +698,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  event->accept();
+  EndRun();
+}
+
+void MainWindow::EndRun() {
   main_.Form.bounds.left = x();
   main_.Form.bounds.top = y();
   if (beforeClose) beforeClose();
-  event->accept();
   QApplication::quit();
 }
 

@@ -31,6 +31,9 @@ class MainWindow : public QMainWindow {
   QWidget* Spy() const;
   // Runs once the operator's close is accepted, while every window still shows.
   std::function<void()> beforeClose;
+  // Ends the run as an accepted Close does: the position is kept, the
+  // shutdown follows the event loop.
+  void EndRun();
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "core/activity_log.h"
 #include "displays/ui/display_widgets.h"
 #include "displays/ui/display_window_set.h"
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ void WriteSnapshots(const QString& folder, Tavolux& app, MainWindow& window, Dis
 
 int RunWindows(const CommandLine& cl, int argc, char** argv) {
   QApplication qt(argc, argv);
+  // Before start-up: a stop asked for while it runs still gets the shutdown.
+  const int quitFd = InstallQuitSignals();
   WidgetUi ui;
   std::unique_ptr<Tavolux> created = CreateApp(cl, ui, [](Tavolux& app) {
     QObject::connect(&app, &Tavolux::createVideoWindow, &app, [](bool& created) { created = VideoWindow::PlayerAvailable(); });
@@ -84,6 +88,14 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
     });
     // The end of the run: the application closes the windows as it quits.
     window.beforeClose = [&, folder] { WriteSnapshots(folder, app, window, displays); };
+  }
+  // A stop from the system (logout, shutdown, a service manager) saves the
+  // settings and blanks the board as Close does; unlike the operator's Close
+  // it is not refused while web posting is on: the session is ending anyway.
+  std::unique_ptr<QSocketNotifier> quit;
+  if (quitFd >= 0) {
+    quit = std::make_unique<QSocketNotifier>(quitFd, QSocketNotifier::Read);
+    QObject::connect(quit.get(), &QSocketNotifier::activated, &window, [&window] { window.EndRun(); });
   }
   // Messages of the start-up appear over the window, once it is on screen.
   QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });

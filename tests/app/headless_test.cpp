@@ -29,6 +29,7 @@ class HeadlessTest : public WorkingFolderTest {
     return p.exitCode();
   }
   QString Dir() const { return QString::fromStdString(dir_.string()); }
+  void TerminateWithABoard(bool windows);
   QJsonObject Dump(const fs::path& file) {
     std::string bytes = Read(file);
     return QJsonDocument::fromJson(QByteArray::fromStdString(bytes)).object();
@@ -200,14 +201,29 @@ TEST_F(HeadlessTest, SettingsThatCannotBeWrittenAreReportedAndKept) {
   EXPECT_TRUE(err.contains("Could not save the settings")) << err.toStdString();
 }
 
+// With windows too: a system shutdown or a service manager stops the program
+// this way, and nothing of the operator's may be lost then.
 TEST_F(HeadlessTest, TerminatedWithABoardAttachedItBlanksTheBoardAndSavesTheLink) {
+  for (bool windows : {false, true}) {
+    SCOPED_TRACE(windows ? "with windows" : "headless");
+    fs::remove(dir_ / "ScbLog.txt");
+    fs::remove(dir_ / "Scb.ini");
+    TerminateWithABoard(windows);
+  }
+}
+
+void HeadlessTest::TerminateWithABoard(bool windows) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
   Write("Standing.txt", textfile::joinLines(SampleFinal().lines));
   QProcess p;
-  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
-          {"--headless", "--working-dir", Dir(), "--scoreboard-port", QString::fromStdString(pty.path()), "--set",
-           "SynchroTabs=2"});
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  QStringList args = {"--working-dir", Dir(), "--scoreboard-port", QString::fromStdString(pty.path()), "--set",
+                      "SynchroTabs=2"};
+  if (!windows) args.prepend("--headless");
+  p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux", args);
   ASSERT_TRUE(p.waitForStarted());
   // The first run's page, a frame per board line, shows the poll has run.
   ASSERT_EQ(pty.Read(kScbLines * 43).size(), std::size_t(kScbLines) * 43);
