@@ -366,6 +366,9 @@ void OverlayServer::Publish(const LiveState& state) {
       continue;
     }
     v->sendTextMessage(text);
+    // Out now, not when the event loop gets round to it: with windows it
+    // paints every display window first.
+    v->flush();
   }
   if (dropped) emit viewersChanged(ViewerCount());
 }
