@@ -61,11 +61,8 @@ void Tavolux::CompetitorsList1Click() {
   if (!textfile::writeAtomic(workingFolder_ / name, text, &error))
     throw std::runtime_error("Could not write " + name + ": " + error);
   SpyForm.AddExtended(TimeStamp() + " 21  Finished building file " + name);
-  // Without a link the file stays built here and the timers run on.
-  if (!Upload->Connected()) return;
-  Form.WebTimer.stop();
-  Poll.ResultsTimer.stop();
-  if (flash) ui_.PumpMessages();
+  // Without a link the file stays built here.
+  if (!Upload->Accepting()) return;
   SpyForm.AddExtended(TimeStamp() + " 22  Uploading file " + name + " from CompetitorsList1Click");
   Upload->UploadFile((workingFolder_ / name).string(), name, false, "xml");
 }

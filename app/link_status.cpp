@@ -40,6 +40,10 @@ LinkStatus WebState(const Tavolux& app) {
     case WebLinkState::Connecting:
     case WebLinkState::ConnectedPaused: return {web.text(), LinkLevel::Busy};
     case WebLinkState::Publishing: return {web.text(), LinkLevel::Good};
+    case WebLinkState::Failing:
+      return {"failing: " + Reason(web.reason) + " (" + std::to_string(web.refused) + " refused)", LinkLevel::Failed};
+    case WebLinkState::Reconnecting:
+      return {"reconnecting (next try in " + std::to_string(app.Upload->NextTryIn()) + " s)", LinkLevel::Busy};
     case WebLinkState::Failed: return {"failed: " + Reason(web.reason), LinkLevel::Failed};
   }
   return {web.text(), LinkLevel::Off};

@@ -161,6 +161,9 @@ bool RunClicks(Tavolux& app, const CommandLine& cl) {
 }
 
 void Finish(Tavolux& app, const CommandLine& cl) {
+  // What a run asked to publish goes out before it ends (posting off: nothing waits).
+  if (!app.Upload->SendWaiting(cl.once ? 60000 : 10000))
+    app.SpyForm.AddUploadStatus("not sent before the end: " + std::to_string(app.Upload->Queued()) + " requests");
   if (!cl.dumpScreens.empty()) DumpScreensTo(app, std::filesystem::absolute(cl.dumpScreens));
   if (!cl.once) ShutDown(app);
 }

@@ -13,9 +13,9 @@ namespace {
 
 // Long enough for a file written in a few quick chunks to be read once, whole.
 constexpr int kNoticeSettleMs = 5;
-// A change noticed while a run or an upload holds the poll is looked at
-// again this often, so it is taken as soon as they let go rather than at
-// the next one-second tick.
+// A change noticed while a run holds the poll is looked at again this
+// often, so it is taken as soon as the run is over rather than at the next
+// one-second tick.
 constexpr int kNoticeRetryMs = 10;
 
 std::uintmax_t FileSize(const fs::path& file) {
@@ -97,7 +97,7 @@ void ResultsPoll::WatchDisplayFiles() {
 void ResultsPoll::NoticeTimerTimer() {
   app_.Guarded("ResultsTimerTimer", [this] {
     if (WatchedState() == seen_) return;
-    // A run in progress, or a poll held off while an upload works.
+    // A run in progress, or the poll not started yet.
     if (busy_ || !ResultsTimer.isActive()) {
       NoticeTimer.start(kNoticeRetryMs);
       return;
@@ -114,8 +114,8 @@ void ResultsPoll::ForgetLastFile() {
 }
 
 void ResultsPoll::ResultsTimerTimer() {
-  // The upload channel may restart the timer while a run is inside its web
-  // build; that tick must not start a second run.
+  // A tick that comes while a run waits inside it (a question to the
+  // operator) must not start a second run.
   if (busy_) return;
   SportModule& sport = app_.Sport();
   ScrollCounter = (ScrollCounter + 1) % 12;

@@ -35,7 +35,7 @@ bool LocalFileThere(Tavolux& a, const fs::path& file) {
 // The commands that only upload need the link; the builders write their
 // files either way.
 bool Connected(Tavolux& a) {
-  if (a.Upload->Connected()) return true;
+  if (a.Upload->Accepting()) return true;
   a.Message(kNotConnected);
   return false;
 }
@@ -69,8 +69,10 @@ void PostTrampolineResults(Tavolux& a) {
   }
   if (!Connected(a)) return;
   Extended(a, "33  Uploading file results.pdf from FinalResults1Click");
-  a.Upload->UploadFile(pdf->string(), "results.pdf", false, "live/" + TrampolineFolderCode(grid.cell(EvCode, row)));
-  a.SpyForm.AddUploadStatus("Uploaded PDF Results");
+  a.Upload->Publish({PublishRequest::Put, pdf->string(), "results.pdf", false,
+                     "live/" + TrampolineFolderCode(grid.cell(EvCode, row)), [&log = a.SpyForm](bool sent, const std::string&) {
+                       if (sent) log.AddUploadStatus("Uploaded PDF Results");
+                     }});
 }
 
 void PostSynchroDocument(Tavolux& a) {
@@ -91,9 +93,7 @@ void PostSynchroDocument(Tavolux& a) {
 
 void PostDivingFinalResults(Tavolux& a) {
   if (!a.ChooseEventTitle(TEditForm::FileNamePage)) return;
-  const bool connected = a.Upload->Connected();
-  // The poll waits for the web timer's upload, which starts it again.
-  if (connected) a.Poll.ResultsTimer.stop();
+  const bool connected = a.Upload->Accepting();
   a.Diving().MarkFinal();
   Extended(a, "BuildWebResults from FinalResults1click");
   a.BuildWebResults(1);
@@ -193,10 +193,8 @@ void HeadingsPage2Click(Tavolux& a) {
   if (!textfile::writeAtomic(a.WorkingFolder() / name, BuildResultsHeaderHtml(a.HeaderForm, PageStamp()), &error))
     throw std::runtime_error("Could not write " + name + ": " + error);
   Extended(a, "11  Finished building file " + name);
-  if (!a.Upload->Connected()) return;
+  if (!a.Upload->Accepting()) return;
   Extended(a, "12  Uploading file " + name + " from HeadingsPage2Click");
-  a.Form.WebTimer.stop();
-  a.Poll.ResultsTimer.stop();
   a.Upload->UploadFile((a.WorkingFolder() / name).string(), name, false, "");
 }
 
@@ -218,8 +216,6 @@ void BlankFinalResults1Click(Tavolux& a) {
   }
   const fs::path info = a.WorkingFolder() / "info.html";
   if (!LocalFileThere(a, info) || !Connected(a)) return;
-  a.Poll.ResultsTimer.stop();
-  a.Ui().PumpMessages();
   Extended(a, "13  Uploading file info.html from BlankFinalResultsClick");
   a.Upload->UploadFile(info.string(), remote, false, "");
 }
@@ -227,8 +223,6 @@ void BlankFinalResults1Click(Tavolux& a) {
 void DefaultLiveResults1Click(Tavolux& a) {
   const fs::path info = a.WorkingFolder() / "info.html";
   if (!LocalFileThere(a, info) || !Connected(a)) return;
-  a.Poll.ResultsTimer.stop();
-  a.Ui().PumpMessages();
   Extended(a, "14  Uploading file info.html from DefaultLiveResults1Click");
   a.Upload->UploadFile(info.string(), a.MainLiveFileName(), false, "");
   a.Upload->UploadFile(info.string(), "QVNTV.html", false, "");
@@ -268,20 +262,12 @@ void BuildBlankSite1Click(Tavolux& a) {
   const fs::path blank = a.WorkingFolder() / "blank_data.xml";
   if (!LocalFileThere(a, blank) || !Connected(a)) return;
   const std::vector<std::string> folders = BlankSiteFolders(*table, a.State.ResMode);
-  try {
-    for (const std::string& code : folders) {
-      a.Form.WebTimer.stop();
-      a.Poll.ResultsTimer.stop();
-      Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");
-      a.Upload->UploadFile(blank.string(), "data.xml", false, "live/" + code);
-      // A new folder has none of these; that is no error.
-      for (const char* stale : {"results.pdf", "startlist.pdf", "lastfour.xml"}) a.Upload->DeleteRemoteFile(stale);
-    }
-  } catch (...) {
-    // A folder the server refused ends the command; the poll and the web timer go on.
-    a.Poll.ResultsTimer.start();
-    a.Form.WebTimer.start();
-    throw;
+  for (const std::string& code : folders) {
+    Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");
+    a.Upload->UploadFile(blank.string(), "data.xml", false, "live/" + code);
+    // A new folder has none of these; that is no error.
+    for (const char* stale : {"results.pdf", "startlist.pdf", "lastfour.xml"})
+      a.Upload->DeleteRemoteFile(stale, "live/" + code);
   }
 }
 

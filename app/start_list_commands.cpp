@@ -83,11 +83,13 @@ void Tavolux::ImportandUploadStartListClick() {
   static const char* const kSteps[] = {" 23", " 24", " 25"};
   int which = 0;
   if (const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles, &which)) {
-    if (Upload->Connected()) {
+    if (Upload->Accepting()) {
       SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[std::clamp(which, 0, 2)] : kSteps[0]) +
                           "  Uploading file startlist.pdf from ImportandUploadStartListClick");
-      Upload->UploadFile(pdf->string(), "startlist.pdf", false, "live/" + folderCode);
-      SpyForm.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
+      Upload->Publish({PublishRequest::Put, pdf->string(), "startlist.pdf", false, "live/" + folderCode,
+                       [&log = SpyForm](bool sent, const std::string&) {
+                         if (sent) log.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
+                       }});
     } else {
       Message("Web posting is not connected: the start list " + pdf->filename().string() +
               " was not uploaded.\rEnable Web Results Posting, then import the start list again.");

@@ -138,15 +138,14 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
 
   // Web publishing: the upload channel and its operator controls.
   Upload = std::make_unique<UploadChannel>(
-      UploadContext{SpyForm, ui_, Poll.ResultsTimer, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
+      UploadContext{SpyForm, ui_, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
                     Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
                     [this] { return CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
-                    },
-                    &VideoTimer},
+                    }},
       UploadSettings{}, this);
   VideoTimer.setInterval(1000);
   connect(&VideoTimer, &QTimer::timeout, this, [this] { Guarded("VideoTimerTimer", [this] { VideoTimerTimer(); }); });
@@ -157,6 +156,15 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(&Form.WebTimer, &QTimer::timeout, this,
           [this] { Guarded("WebTimerTimer", [this] { Upload->WebTimerTimer(); }); });
   connect(&Upload->AutoDisconnect, &QTimer::timeout, this, [this] { emit changed(); });
+  // Uploads end while the program goes on: the windows show their outcome.
+  connect(Upload.get(), &UploadChannel::requestEnded, this, [this] {
+    UpdateLinkStatus(*this);
+    emit changed();
+  });
+  connect(Upload.get(), &UploadChannel::linkStatusChanged, this, [this] {
+    UpdateLinkStatus(*this);
+    emit changed();
+  });
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
   SynchroTv = std::make_unique<SynchroTvPage>(
       workingFolder_,
@@ -176,12 +184,12 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
         Upload->UploadFile(local, remote, append, folder);
       });
   LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
-      SpyForm, Form, Form.Standby, Form.TempFileLabel, Form.WebTimer, Poll.ResultsTimer, ScreenForm.ResGrid,
+      SpyForm, Form, Form.Standby, Form.TempFileLabel, ScreenForm.ResGrid,
       workingFolder_, [this] { return State.ResMode; },
       [this](int slot) { return Form.DisplayFileSlot(slot).text; }, [this] { return Form.MainMemo.lines; },
       [this] { return CurrentLiveValues(*this); }, [this] { return CurrentPerformerScores(*this); },
       [this](const std::string& name) { return Competitors.FindCompetitorRow(name); },
-      [this] { return Upload->Connected(); }, [this](const std::string& text) { Message(text); },
+      [this] { return Upload->Accepting(); }, [this](const std::string& text) { Message(text); },
       [this] { return CurrentEvent(); },
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
@@ -447,7 +455,7 @@ void Tavolux::DisplayFileDblClick(int slot) {
   textfile::writeLines(copy, Form.MainMemo.lines);
   if (Form.CreateStandingstxt1.checked) SaveOutputStandings();
   Poll.LastFileAge = fileAge(copy);
-  if (Upload->Connected() && !Form.Standby.checked) {
+  if (Upload->Accepting() && !Form.Standby.checked) {
     BuildWebResultsTrampoline(1, slot);
     for (const std::string& name : {Upload->MainLiveFile, Upload->CompanionLiveFile})
       Upload->UploadFile((workingFolder_ / name).string(), name, false, "");

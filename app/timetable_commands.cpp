@@ -116,13 +116,10 @@ void Tavolux::UploadTimeTable() {
     throw std::runtime_error("Could not write " + name + ": " + error);
   SpyForm.AddExtended(TimeStamp() + " 27  Finished building file " + name);
 
-  // Stopped timers are started again by the upload; without a link they run
-  // on, and the log names only uploads that happen.
+  // The log names only uploads that happen; the poll never waits for them.
   const auto upload = [this](const std::string& file, const std::string& folder, const char* step) {
-    if (!Upload->Connected()) return;
+    if (!Upload->Accepting()) return;
     if (step) SpyForm.AddExtended(TimeStamp() + step + file + " from UploadTimeTable");
-    Form.WebTimer.stop();
-    Poll.ResultsTimer.stop();
     Upload->UploadFile((workingFolder_ / file).string(), file, false, folder);
   };
   upload(name, "xml", " 28  Uploading file ");

@@ -22,6 +22,11 @@ size_t collectReply(char* data, size_t size, size_t n, void* user) {
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
 
+// Asked by curl during every request: a set abort flag ends it.
+int abortCheck(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 // "SHA256:abc=" or "abc" as ssh-keygen prints it: the bare base64 without padding.
 std::string bareFingerprint(std::string text) {
   if (text.rfind("SHA256:", 0) == 0) text = text.substr(7);
@@ -188,8 +193,10 @@ FtpClient::FtpClient() {
 FtpClient::~FtpClient() = default;
 
 void FtpClient::setOptions(FtpOptions options) {
+  // What was learnt about the server is kept for the same server.
+  if (options.host != options_.host || options.port != options_.port || options.sftp != options_.sftp)
+    noRenameOver_ = false;
   options_ = std::move(options);
-  noRenameOver_ = false;  // learnt again from the server now configured
 }
 
 void FtpClient::status(FtpStatus s, const std::string& text) {
@@ -228,6 +235,10 @@ std::string FtpClient::url(const std::string& folder, const std::string& file) c
 
 // Options every request carries; curl_easy_reset keeps the live connection.
 bool FtpClient::perform(const std::string& folder, const std::string& file, std::string* error) {
+  if (abort_) {
+    if (error) *error = "Stopped: web posting was switched off";
+    return false;
+  }
   CURL* h = curl_->handle;
   const std::string u = url(folder, file);
   curl_easy_setopt(h, CURLOPT_URL, u.c_str());
@@ -241,6 +252,9 @@ bool FtpClient::perform(const std::string& folder, const std::string& file, std:
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortCheck);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &abort_);
   if (!options_.passive && !options_.sftp) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
   if (options_.sftp) {
     if (!options_.keyFile.empty()) {
@@ -280,6 +294,8 @@ bool FtpClient::perform(const std::string& folder, const std::string& file, std:
   seenHostKey_.clear();
   curl_->replies.clear();
   curl_->errorText[0] = '\0';
+  // A size check answers with "Content-Length" lines as its body: never stdout.
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectReply);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &curl_->replies);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curl_->errorText);
@@ -294,6 +310,8 @@ void FtpClient::fail(const std::string& where, int code, std::string* error) {
   const auto c = static_cast<CURLcode>(code);
   std::string text;
   loginRefused_ = c == CURLE_LOGIN_DENIED;
+  refusedForGood_ = loginRefused_ || c == CURLE_PEER_FAILED_VERIFICATION || c == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
+                    (options_.sftp && !seenHostKey_.empty() && bareFingerprint(options_.hostKeySha256) != seenHostKey_);
   if (c == CURLE_LOGIN_DENIED) {
     text = "Login to " + options_.host + " refused: check the user name and " +
            (options_.sftp && !options_.keyFile.empty() ? "the key file and its passphrase" : "password") +
@@ -310,7 +328,7 @@ void FtpClient::fail(const std::string& where, int code, std::string* error) {
               "needs its key's SHA-256 pin as TrustedFingerprint in Upload.ini";
   }
   if (error) *error = text;
-  const bool lost = transportLost(c) && connected_;
+  const bool lost = (transportLost(c) || c == CURLE_ABORTED_BY_CALLBACK) && connected_;
   if (lost) {
     connected_ = false;
     curl_ = std::make_unique<Curl>();
@@ -420,8 +438,9 @@ bool FtpClient::putFile(const std::string& localPath, const std::string& remoteN
   curl_easy_setopt(curl_->handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size < 0 ? 0 : size));
   curl_->setQuote({});
   if (append) curl_easy_setopt(curl_->handle, CURLOPT_APPEND, 1L);
-  // A server that keeps existing names would refuse a left-over temporary.
-  else if (noRenameOver_) curl_->setPreQuote({deleteCommand(temporary, true)}, options_.sftp);
+  // A temporary left by a broken put would be refused by a server that
+  // keeps existing names, and that for every later put of the file.
+  else curl_->setPreQuote({deleteCommand(temporary, true)}, options_.sftp);
   status(FtpStatus::TransferStarting, "Starting FTP transfer");
   bool ok = perform(folder_, temporary, error);
   std::fclose(file);

@@ -3,6 +3,7 @@
 // between calls, on libcurl (SFTP through libssh2). Calls block; a caller that must stay
 // responsive runs them on a worker thread. One object is used by one thread
 // at a time; the status callback runs on the calling thread.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,11 +52,20 @@ class FtpClient {
   // Connects and logs in; the session then stands in the login folder.
   bool connect(std::string* error = nullptr);
   void disconnect();
+  // Safe to read from another thread while a call runs.
   bool connected() const { return connected_; }
+  // Ends the running call at its next step and makes every later call fail
+  // at once, until clearAbort(); callable from any thread.
+  void abort() { abort_ = true; }
+  void clearAbort() { abort_ = false; }
+  bool aborted() const { return abort_; }
   // Where the session stands, as the client last left it.
   const std::string& folder() const { return folder_; }
   // The last failure was the server refusing the user name or password.
   bool loginRefused() const { return loginRefused_; }
+  // The last failure will not go away by trying again: a refused login, a
+  // host key or certificate that is not the trusted one.
+  bool refusedForGood() const { return refusedForGood_; }
 
   // Asks the server where the session stands ("/diving/Generic").
   bool printWorkingFolder(std::string& folder, std::string* error = nullptr);
@@ -65,10 +75,11 @@ class FtpClient {
   bool deleteFile(const std::string& name, std::string* error = nullptr);
   // Sends a local file to a name in the current folder. A whole-file put
   // goes to a temporary name first and is renamed, so a broken transfer never
-  // leaves a half-written file under the real name; the temporary file's
-  // size on the server is checked before the rename. A server that refuses
-  // to rename over an existing name is seen at the first such put; from then
-  // on the old file is deleted right before the rename.
+  // leaves a half-written file under the real name; a temporary left by an
+  // earlier broken put is removed first, and the temporary file's size on the
+  // server is checked before the rename. A server that refuses to rename
+  // over an existing name is seen at the first such put and kept for that
+  // server; from then on the old file is deleted right before the rename.
   // Names holding CR or LF are refused before anything is sent.
   bool putFile(const std::string& localPath, const std::string& remoteName, bool append,
                std::string* error = nullptr);
@@ -94,8 +105,10 @@ class FtpClient {
   FtpOptions options_;
   StatusFn status_;
   std::unique_ptr<Curl> curl_;
-  bool connected_ = false;
+  std::atomic<bool> connected_{false};
+  std::atomic<bool> abort_{false};
   bool loginRefused_ = false;
+  bool refusedForGood_ = false;
   std::string folder_ = "/";  // where the session stands, absolute
   int lastCode_ = 0;          // of the last request
   bool noRenameOver_ = false;

@@ -25,17 +25,6 @@ std::string SameForm(const std::string& code) {
 
 constexpr Color kYellow = rgb(255, 255, 0);
 
-// Holds a timer for the uploads and starts it again on every way out, but
-// only a timer that ran before: the poll stops its own during its run.
-struct TimerHold {
-  QTimer& timer;
-  bool wasRunning;
-  explicit TimerHold(QTimer& t) : timer(t), wasRunning(t.isActive()) { timer.stop(); }
-  ~TimerHold() {
-    if (wasRunning && !timer.isActive()) timer.start();
-  }
-};
-
 }  // namespace
 
 std::string SavedEventStatus(const fs::path& resolutionIni, const std::string& code) {
@@ -163,7 +152,6 @@ void LiveDataFiles::Build(const std::string& eventFile, const std::string& code,
   SendAdminFile();
   // Without a link nothing is sent, and the timers that retry it keep running.
   if (c_.Standby.checked || !c_.Connected()) return;
-  TimerHold web(c_.WebTimer), results(c_.ResultsTimer);
   for (const auto& [step, name] : {std::pair{"44", "data.xml"}, std::pair{"45", "lastfour.xml"}}) {
     Extended(std::string(step) + "  Uploading file " + name + " from BuildFlashResults for " + path.string());
     fs::path local = c_.WorkingFolder / name;

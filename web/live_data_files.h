@@ -21,8 +21,6 @@ struct LiveDataContext {
   ResultsControls& Controls;  // the judges and "Show Nation not Club"
   CheckBox& Standby;
   Label& TempFileLabel;
-  QTimer& WebTimer;
-  QTimer& ResultsTimer;
   const StringGrid& ResultsGrid;  // the spectator window's
   std::filesystem::path WorkingFolder;
   std::function<SportMode()> Mode;

@@ -1,5 +1,6 @@
 #include "web/upload_channel.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMetaObject>
 
@@ -25,6 +26,8 @@ std::string WebLinkStatus::text() const {
     case WebLinkState::Connecting: return "connecting";
     case WebLinkState::ConnectedPaused: return "connected, paused";
     case WebLinkState::Publishing: return "publishing, " + std::to_string(uploads) + " uploads";
+    case WebLinkState::Failing: return "failing: " + reason + " (" + std::to_string(refused) + " refused)";
+    case WebLinkState::Reconnecting: return "reconnecting (next try in " + std::to_string(nextTry) + " s)";
     case WebLinkState::Failed: return "failed: " + reason;
   }
   return "off";
@@ -42,10 +45,15 @@ UploadChannel::UploadChannel(UploadContext context, UploadSettings settings, QOb
   connect(&AutoDisconnect, &QTimer::timeout, this, [this] { AutoDisconnectTimer(); });
 }
 
-UploadChannel::~UploadChannel() = default;
+UploadChannel::~UploadChannel() {
+  if (worker_.joinable()) {
+    ftp_.abort();
+    worker_.join();
+  }
+}
 
 void UploadChannel::UseSettings(UploadSettings settings) {
-  if (running_) {  // the worker reads the options now
+  if (Busy()) {  // the worker reads the options now
     pendingSettings_ = std::move(settings);
     return;
   }
@@ -69,34 +77,168 @@ bool UploadChannel::Run(const std::function<bool(FtpClient&, std::string&)>& cal
   running_ = false;
   if (ok && ftp_.connected()) standFolder_ = ftp_.folder();
   if (error) *error = reason;
+  UpdateLink();
+  return ok;
+}
+
+void UploadChannel::Note(const std::string& text) {
+  QMetaObject::invokeMethod(this, [this, text] { c_.Log.AddUploadStatus(text); }, Qt::QueuedConnection);
+}
+
+bool UploadChannel::Accepting() const { return c_.WebPosting.checked && !giveUp_ && !stopping_; }
+
+void UploadChannel::UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
+                               const std::string& remoteFolder) {
+  Publish({PublishRequest::Put, localPath, remoteName, append, remoteFolder, nullptr});
+}
+
+void UploadChannel::DeleteRemoteFile(const std::string& remoteName, const std::string& remoteFolder) {
+  Publish({PublishRequest::Delete, "", remoteName, false, remoteFolder, nullptr});
+}
+
+void UploadChannel::Publish(PublishRequest request) {
+  if (!Accepting()) return;
+  Job job;
+  job.flash = c_.Flash();
+  if (!job.flash || request.folder == "x") request.folder = job.flash ? "x" : "";
+  else if (request.folder == "/") request.folder = "live/" + c_.EventCode();
+  job.makeEventFolder = c_.Standby.checked;
+  job.root = SiteRoot();
+  job.request = std::move(request);
+  // Only the newest version of a remote file is worth sending.
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->key() != job.key()) continue;
+    c_.Log.AddUploadStatus("replaced by a newer one: " + it->request.remoteName);
+    queue_.erase(it);
+    break;
+  }
+  queue_.push_back(std::move(job));
+  StartNext();
+}
+
+void UploadChannel::StartNext() {
+  if (Busy() || queue_.empty() || !Connected() || SetupState != 2 || stopping_) return;
+  Job job = std::move(queue_.front());
+  queue_.pop_front();
+  const PublishRequest& r = job.request;
+  if (r.kind == PublishRequest::Put)
+    c_.Log.AddUploadStatus(r.folder == "x" ? "Uploading Keep Alive" : "Uploading " + FileNamePart(r.remoteName));
+  jobRunning_ = true;
+  worker_ = std::thread([this, job = std::move(job)]() mutable {
+    Outcome outcome = Execute(job);
+    QMetaObject::invokeMethod(
+        this, [this, job = std::move(job), outcome]() mutable { Finished(std::move(job), outcome); },
+        Qt::QueuedConnection);
+  });
+}
+
+void UploadChannel::WalkTo(const Job& job) {
+  const std::string& folder = job.request.folder;
+  std::string here, error;
+  const auto pwd = [&] {
+    if (!ftp_.printWorkingFolder(here, &error))
+      throw std::runtime_error("Could not ask the web server for its folder.\r" + error);
+    here = NormalisePath(here);
+  };
+  const auto cd = [&](const std::string& name) {
+    if (!ftp_.changeFolder(name, &error))
+      throw std::runtime_error("Could not change to the folder " + name + " on the web server.\r" + error);
+    Note("changed directory to " + name);
+  };
+  pwd();
+  if (here == job.root + "/" + folder) return;
+  for (int up = 0; up < 3 && here != job.root; ++up) {
+    if (!ftp_.upOneFolder(&error)) throw std::runtime_error("Could not go up a folder on the web server.\r" + error);
+    if (up < 2) pwd();
+  }
+  std::size_t slash = folder.find('/');
+  if (slash == std::string::npos) {
+    cd(folder);
+    return;
+  }
+  cd(folder.substr(0, slash));
+  // Only a paused channel makes the event folder: a running event has one.
+  if (job.makeEventFolder) ftp_.makeFolder(folder.substr(slash + 1));
+  cd(folder.substr(slash + 1));
+}
+
+UploadChannel::Outcome UploadChannel::Execute(const Job& job) {
+  const PublishRequest& r = job.request;
+  Outcome out;
+  try {
+    if (job.flash && !r.folder.empty() && r.folder != "x") WalkTo(job);
+    if (r.kind == PublishRequest::Delete) {
+      out.ok = ftp_.deleteFile(r.remoteName, &out.error);
+      return out;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(r.localPath, ec)) {
+      out.error = "Could not find file: " + r.localPath;
+      return out;
+    }
+    out.ok = ftp_.putFile(r.localPath, r.remoteName, r.append, &out.error);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
+void UploadChannel::EndRequest(Job& job, bool ok, const std::string& reason) {
+  const PublishRequest& r = job.request;
+  if (r.kind == PublishRequest::Delete) {
+    c_.Log.AddUploadStatus(ok ? "deleted " + r.remoteName : "not deleted " + r.remoteName + ": " + FirstLine(reason));
+  } else if (ok) {
+    c_.Log.AddUploadStatus("sent " + r.remoteName);
+  } else {
+    c_.Log.AddUploadStatus("Failed Upload: " + r.localPath + ": " + FirstLine(reason));
+    c_.Log.AddExtended(TimeStamp() + "  " + reason);
+  }
+  if (r.done) r.done(ok, reason);
+}
+
+void UploadChannel::Finished(Job job, Outcome outcome) {
+  if (worker_.joinable()) worker_.join();
+  jobRunning_ = false;
+  if (ftp_.connected()) standFolder_ = ftp_.folder();
+  TransferInProgress = false;
+  c_.UploadIndicator.visible = false;
+  const bool isPut = job.request.kind == PublishRequest::Put;
+  if (outcome.ok) {
+    if (isPut) refused_ = 0;
+    EndRequest(job, true, "");
+  } else if (!ftp_.connected() && !stopping_ && Accepting()) {
+    // The link went with it: the request waits for the next login, unless
+    // a newer one of the same name came in meanwhile.
+    const bool newer = std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key() == job.key(); });
+    if (newer) {
+      c_.Log.AddUploadStatus("replaced by a newer one: " + job.request.remoteName);
+    } else {
+      c_.Log.AddUploadStatus("kept for the next login: " + job.request.remoteName);
+      queue_.push_front(std::move(job));
+    }
+    c_.ResultsPending = true;
+  } else {
+    if (isPut && ftp_.connected()) {
+      ++refused_;
+      refusal_ = FirstLine(outcome.error);
+      // The live page the server refused stays due for the next tick.
+      if (job.request.remoteName == MainLiveFile || job.request.remoteName == CompanionLiveFile)
+        c_.ResultsPending = true;
+    }
+    EndRequest(job, false, outcome.error);
+  }
   if (pendingSettings_) {
     UploadSettings next = std::move(*pendingSettings_);
     pendingSettings_.reset();
     UseSettings(std::move(next));
   }
-  if (!queue_.empty() && !drainPosted_) {
-    drainPosted_ = true;
-    QMetaObject::invokeMethod(this, [this] { DrainQueue(); }, Qt::QueuedConnection);
+  emit requestEnded();
+  if (stopping_) {
+    StopWhenIdle();
+    return;
   }
   UpdateLink();
-  return ok;
-}
-
-void UploadChannel::DrainQueue() {
-  drainPosted_ = false;
-  // A transfer that runs now posts the next drain when it ends.
-  while (!queue_.empty() && !running_) {
-    Request r = std::move(queue_.front());
-    queue_.pop_front();
-    c_.Log.AddExtended(TimeStamp() + "  sending queued " + r.remoteName);
-    try {
-      UploadFile(r.localPath, r.remoteName, r.append, r.remoteFolder);
-    } catch (const std::exception& e) {
-      // Its caller has long returned: the log is where this one ends.
-      c_.Log.AddUploadStatus("Failed Upload: " + r.localPath);
-      c_.Log.AddExtended(TimeStamp() + "  " + e.what());
-    }
-  }
+  StartNext();
 }
 
 void UploadChannel::UpdateLink() {
@@ -104,13 +246,22 @@ void UploadChannel::UpdateLink() {
   // call reports it whole.
   if (running_) return;
   WebLinkStatus next;
-  if (connecting_) {
+  if (stopping_) {
+    next.state = WebLinkState::Off;  // the box is unticked; the link is closing
+  } else if (connecting_) {
     next.state = WebLinkState::Connecting;
   } else if (Connected() && SetupState != 2) {
     next.state = WebLinkState::Connecting;  // the first login's folder walk
+  } else if (Connected() && refused_ > 0) {
+    next.state = WebLinkState::Failing;
+    next.reason = refusal_;
+    next.refused = refused_;
   } else if (Connected()) {
     next.state = c_.Standby.checked ? WebLinkState::ConnectedPaused : WebLinkState::Publishing;
     if (next.state == WebLinkState::Publishing) next.uploads = UploadCount;
+  } else if (Accepting() && SetupState == 2) {
+    next.state = WebLinkState::Reconnecting;
+    next.nextTry = NextTryIn();
   } else if (!failure_.empty()) {
     next.state = WebLinkState::Failed;
     next.reason = FirstLine(failure_);
@@ -118,6 +269,19 @@ void UploadChannel::UpdateLink() {
   if (next == link_) return;
   link_ = next;
   emit linkStatusChanged(link_);
+}
+
+bool UploadChannel::SendWaiting(int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!Idle() && Accepting() && waited.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  return Idle();
+}
+
+int UploadChannel::NextTryIn() const {
+  const int ms = c_.WebTimer.isActive() ? c_.WebTimer.remainingTime() : c_.WebTimer.interval();
+  return std::max(0, (ms + 999) / 1000);
 }
 
 std::string UploadChannel::SportFolder() const {
@@ -142,110 +306,12 @@ std::string UploadChannel::NormalisePath(const std::string& path) const {
 
 std::string UploadChannel::LocalFile(const std::string& name) const { return (c_.WorkingFolder / name).string(); }
 
-void UploadChannel::ChangeFolder(const std::string& name) {
-  std::string error;
-  if (!Run([&](FtpClient& f, std::string& e) { return f.changeFolder(name, &e); }, &error))
-    throw std::runtime_error("Could not change to the folder " + name + " on the web server.\r" + error);
-  c_.Log.AddUploadStatus("changed directory to " + name);
-}
-
-std::string UploadChannel::WorkingFolderOnServer() {
-  std::string folder, error;
-  if (!Run([&](FtpClient& f, std::string& e) { return f.printWorkingFolder(folder, &e); }, &error))
-    throw std::runtime_error("Could not ask the web server for its folder.\r" + error);
-  return NormalisePath(folder);
-}
-
-void UploadChannel::Put(const std::string& localPath, const std::string& remoteName, bool append) {
-  c_.ResultsTimer.stop();
-  std::string error;
-  if (Run([&](FtpClient& f, std::string& e) { return f.putFile(localPath, remoteName, append, &e); }, &error))
-    return;
-  c_.Log.AddUploadStatus("Failed Upload: " + localPath);
-  putFailed_ = true;
-  c_.Log.AddExtended(TimeStamp() + "  " + error);
-  // Without "Transfer complete" nothing else would start the poll and the
-  // web timer again; the next tick tries the live file once more.
-  TransferInProgress = false;
-  c_.UploadIndicator.visible = false;
-  c_.ResultsPending = true;
-  c_.ResultsTimer.start();
-  c_.WebTimer.start();
-}
-
-void UploadChannel::UploadFile(const std::string& localPath, const std::string& remoteName, bool append,
-                               const std::string& remoteFolder) {
-  if (!Connected() || SetupState == 1) return;
-  if (running_) {
-    queue_.push_back({localPath, remoteName, append, remoteFolder});
-    c_.Log.AddExtended(TimeStamp() + "  queued " + remoteName + ": a transfer is running");
-    return;
-  }
-  const auto putIfThere = [&] {
-    if (std::filesystem::exists(localPath)) Put(localPath, remoteName, append);
-    else c_.Log.AddUploadStatus("Could not find file: " + localPath);
-  };
-  if (!c_.Flash()) {
-    c_.Log.AddUploadStatus("Uploading " + FileNamePart(remoteName));
-    Put(localPath, remoteName, append);
-    c_.ResultsPending = true;
-    c_.WebTimer.start();
-    return;
-  }
-  if (remoteFolder == "x") {
-    putIfThere();
-    c_.Log.AddUploadStatus("Uploading Keep Alive");
-    return;
-  }
-  if (!remoteFolder.empty()) {
-    std::string folder = remoteFolder == "/" ? "live/" + c_.EventCode() : remoteFolder;
-    const std::string root = SiteRoot();
-    std::string here = WorkingFolderOnServer();
-    if (here != root + "/" + folder) {
-      for (int up = 0; up < 3 && here != root; ++up) {
-        std::string error;
-        if (!Run([&](FtpClient& f, std::string& e) { return f.upOneFolder(&e); }, &error))
-          throw std::runtime_error("Could not go up a folder on the web server.\r" + error);
-        if (up < 2) here = WorkingFolderOnServer();
-      }
-      std::size_t slash = folder.find('/');
-      if (slash == std::string::npos) {
-        ChangeFolder(folder);
-      } else {
-        const std::string head = folder.substr(0, slash), tail = folder.substr(slash + 1);
-        ChangeFolder(head);
-        // Only a paused channel makes the event folder: a running event has one.
-        if (c_.Standby.checked) Run([&](FtpClient& f, std::string& e) { return f.makeFolder(tail, &e); });
-        ChangeFolder(tail);
-      }
-    }
-  }
-  c_.Log.AddUploadStatus("Uploading " + FileNamePart(remoteName));
-  putIfThere();
-}
-
-bool UploadChannel::DeleteRemoteFile(const std::string& remoteName) {
-  if (!Connected() || running_) return false;
-  std::string error;
-  if (Run([&](FtpClient& f, std::string& e) { return f.deleteFile(remoteName, &e); }, &error)) return true;
-  c_.Log.AddExtended(TimeStamp() + "  not deleted " + remoteName + ": " + error);
-  return false;
-}
-
 void UploadChannel::WebTimerTimer() {
-  if (running_) return;
-  // The clip watch is held while this tick uploads and goes on afterwards;
-  // nothing else would start it again.
-  struct VideoHold {
-    QTimer* timer;
-    bool wasRunning;
-    ~VideoHold() {
-      if (timer && wasRunning && !timer->isActive()) timer->start();
-    }
-  } videoHold{c_.VideoTimer, c_.VideoTimer && c_.VideoTimer->isActive()};
-  // A line the server dropped is taken up again while posting is on.
-  if (c_.WebPosting.checked && !Connected() && c_.ResultsPending) {
-    Connect(false);
+  if (Busy() || !Accepting()) return;
+  // A line the server dropped is taken up again while posting is on; the
+  // queue is sent after the login.
+  if (!Connected()) {
+    if (c_.ResultsPending || !queue_.empty()) Connect(false);
     return;
   }
   if (c_.ResultsPending && (c_.Standby.checked || c_.Mode() == SportMode::Synchro)) {
@@ -254,9 +320,6 @@ void UploadChannel::WebTimerTimer() {
       c_.Log.AddUploadStatus("Could not find blank.gif. Keep Alive impossible");
     } else {
       if (AutoDisconnect.isActive()) return;
-      c_.ResultsTimer.stop();
-      if (c_.VideoTimer) c_.VideoTimer->stop();
-      c_.Ui.PumpMessages();
       c_.Log.AddExtended(TimeStamp() + " 67  Uploading file blank.gif from WebTimerTimer");
       UploadFile(blank, "blank.gif", false, "x");
       c_.ResultsPending = false;
@@ -264,27 +327,10 @@ void UploadChannel::WebTimerTimer() {
     }
   }
   if (c_.Standby.checked || !c_.ResultsPending) return;
-  c_.ResultsTimer.stop();
-  if (c_.VideoTimer) c_.VideoTimer->stop();
-  if (!Connected()) {
-    if (c_.WebPosting.checked) Connect(false);
-    c_.ResultsTimer.start();
-    return;
-  }
-  c_.Ui.PumpMessages();
-  if (TransferInProgress) return;
   c_.Log.AddExtended(TimeStamp() + " 98  About to Try again");
-  const bool flash = c_.Flash();
-  if (flash) {
-    c_.ResultsTimer.start();
-    c_.WebTimer.start();
-  }
-  putFailed_ = false;
+  c_.ResultsPending = false;
   UploadFile(LocalFile(MainLiveFile), MainLiveFile, false, "");
-  if (flash) UploadFile(LocalFile(CompanionLiveFile), CompanionLiveFile, false, "");
-  // A live page the server did not take stays due: after the last result of
-  // an event nothing else would send it once the server is back.
-  c_.ResultsPending = putFailed_;
+  if (c_.Flash()) UploadFile(LocalFile(CompanionLiveFile), CompanionLiveFile, false, "");
 }
 
 void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
@@ -302,14 +348,13 @@ void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
     ++UploadCount;
     const std::string count = std::to_string(UploadCount) + " uploads";
     if (c_.Titles) c_.Titles(count, "T X - " + count);
-    c_.ResultsTimer.start();
-    c_.WebTimer.start();
   }
   if (status == FtpStatus::Disconnected) {
-    if (operatorDisconnect_ || giveUp_) {
+    if (operatorDisconnect_ || giveUp_ || stopping_) {
       FTPLinkDisconnected();
     } else {
       AutoDisconnect.stop();
+      refused_ = 0;
       c_.ResultsPending = true;  // the next web-timer tick reconnects
     }
   }
@@ -317,6 +362,17 @@ void UploadChannel::FTPLinkStatus(FtpStatus status, const std::string& text) {
 }
 
 bool UploadChannel::Connect(bool byOperator) {
+  // The poll and the windows run on while the login waits; nothing else of
+  // this channel may start meanwhile.
+  inConnect_ = true;
+  struct Hold {
+    UploadChannel& ch;
+    ~Hold() {
+      ch.inConnect_ = false;
+      // Posting switched off during the login: the link closes now.
+      if (ch.stopping_) QMetaObject::invokeMethod(&ch, [c = &ch] { c->StopWhenIdle(); }, Qt::QueuedConnection);
+    }
+  } hold{*this};
   std::string error;
   giveUp_ = false;
   const std::string back = standFolder_;
@@ -329,13 +385,17 @@ bool UploadChannel::Connect(bool byOperator) {
   if (!ok) {
     if (byOperator) {
       c_.Message("Could not connect to the web server " + settings_.Host + ".\r" + error);
-    } else if (ftp_.loginRefused()) {
+    } else if (ftp_.refusedForGood() && !stopping_) {
       // Retrying a refused password every few seconds would only lock the
       // account: posting stops and the operator is told once.
       giveUp_ = true;
       c_.WebTimer.stop();
       FTPLinkDisconnected();
-      c_.Message("The web server refused the login; web posting is off.\r" + error);
+      for (Job& job : queue_) EndRequest(job, false, "web posting stopped: " + FirstLine(error));
+      queue_.clear();
+      c_.Message(std::string(ftp_.loginRefused() ? "The web server refused the login"
+                                                 : "The web server could not be trusted") +
+                 "; web posting is off.\r" + error);
     } else {
       c_.Log.AddUploadStatus("Reconnect failed: " + error);
     }
@@ -380,6 +440,8 @@ bool UploadChannel::Connect(bool byOperator) {
     else
       c_.Log.AddUploadStatus("Reconnect: " + error2);
   }
+  // What waited for the login goes now, once this call has returned.
+  QMetaObject::invokeMethod(this, [this] { StartNext(); }, Qt::QueuedConnection);
   return true;
 }
 
@@ -442,32 +504,77 @@ void UploadChannel::AutoDisconnectTimer() {
 }
 
 void UploadChannel::WebPostingClick() {
-  if (running_) return;
-  if (c_.WebPosting.checked) {
-    if (LoadSettings) UseSettings(LoadSettings());
-    if (settings_.Host.empty()) {
-      c_.WebPosting.checked = false;
-      c_.Message("No web server is set: fill in the FTP host, user name and password with Upload > Upload Settings.");
-      return;
-    }
-    SetupState = 0;
-    UploadCount = 0;
-    standFolder_.clear();
-    failure_.clear();
-    if (!Connect(true)) {
-      SetupState = 2;
-      c_.WebPosting.checked = false;
-    }
+  if (!c_.WebPosting.checked) {
+    StopPosting();
     return;
   }
+  if (Busy()) {
+    // A login or a stop is still under way: the box shows what it does.
+    c_.WebPosting.checked = !stopping_ && Connected();
+    return;
+  }
+  if (LoadSettings) UseSettings(LoadSettings());
+  if (settings_.Host.empty()) {
+    c_.WebPosting.checked = false;
+    c_.Message("No web server is set: fill in the FTP host, user name and password with Upload > Upload Settings.");
+    return;
+  }
+  SetupState = 0;
+  UploadCount = 0;
+  standFolder_.clear();
+  failure_.clear();
+  refused_ = 0;
+  if (!Connect(true)) {
+    SetupState = 2;
+    c_.WebPosting.checked = false;
+    for (Job& job : queue_) EndRequest(job, false, "web posting could not start");
+    queue_.clear();
+  }
+}
+
+void UploadChannel::StopPosting() {
   c_.WebTimer.stop();
   failure_.clear();
+  refused_ = 0;
+  for (Job& job : queue_) EndRequest(job, false, "web posting was switched off");
   queue_.clear();
-  if (Connected()) {
-    operatorDisconnect_ = true;
-    Run([](FtpClient& f, std::string&) { f.disconnect(); return true; });
-    operatorDisconnect_ = false;
+  // Close works at once: whatever still runs is cut short and the link
+  // closes when it has.
+  c_.CloseButton.enabled = true;
+  UploadMenuEnabled = false;
+  c_.Standby.checked = true;
+  c_.Standby.enabled = false;
+  stopping_ = true;
+  ftp_.abort();
+  StopWhenIdle();
+}
+
+void UploadChannel::StopWhenIdle() {
+  if (Busy()) {
+    UpdateLink();
+    return;  // the running call's end comes back here
   }
+  if (Connected()) {
+    // The goodbye to a server that hangs must not hold the windows either.
+    jobRunning_ = true;
+    worker_ = std::thread([this] {
+      ftp_.disconnect();
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            worker_.join();
+            jobRunning_ = false;
+            StopWhenIdle();
+          },
+          Qt::QueuedConnection);
+    });
+    UpdateLink();
+    return;
+  }
+  ftp_.clearAbort();
+  stopping_ = false;
+  FTPLinkDisconnected();
+  failure_.clear();
   UpdateLink();
 }
 
@@ -491,7 +598,9 @@ void UploadChannel::StandbyClick() {
 }
 
 void UploadChannel::CloseRequested(bool& canClose) {
-  if (!Connected()) return;
+  // Posting switched off closes the link by itself; the destructor cuts
+  // short what still runs.
+  if (!Connected() || stopping_ || !c_.WebPosting.checked) return;
   canClose = false;
   c_.Message("Disable web results posting before closing");
 }

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "displays/ui/display_window_set.h"
 #include "platform/cp1252.h"
 #include "web/ui/event_dialog_windows.h"
@@ -48,9 +50,24 @@ void WidgetUi::Show(const Pending& message) {
   }
   // Messages break their lines with a carriage return.
   QString text = QString::fromStdString(cp1252::toUtf8(message.text)).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(message.error ? QMessageBox::Critical : QMessageBox::Information, QStringLiteral("Tavolux"), text,
-                  QMessageBox::Ok, window_);
-  Ask(box);
+  // A box never holds the program: it opens and the poll, the windows and
+  // the links go on. The same message again counts in the box still open.
+  std::erase_if(open_, [](const OpenBox& o) { return o.box.isNull(); });
+  for (OpenBox& open : open_) {
+    if (open.text != text || open.error != message.error) continue;
+    ++open.count;
+    open.box->setText(text + QStringLiteral("\n\n(%1 times)").arg(open.count));
+    open.box->raise();
+    return;
+  }
+  auto* box = new QMessageBox(message.error ? QMessageBox::Critical : QMessageBox::Information,
+                              QStringLiteral("Tavolux"), text, QMessageBox::Ok, window_);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  open_.push_back({box, text, message.error, 1});
+  box->show();
+  box->raise();
 }
 
 int WidgetUi::Ask(QMessageBox& box) {

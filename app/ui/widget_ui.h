@@ -1,8 +1,10 @@
 #pragma once
 // The operator at the windows: message boxes, the event pump, the real
 // picture check and the screen cursor. Messages raised before the operator
-// window is up wait for it.
+// window is up wait for it; a message never waits for its answer.
+#include <QMessageBox>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -11,7 +13,6 @@
 
 #include "core/operator_ui.h"
 
-class QMessageBox;
 
 class WidgetUi : public OperatorUi {
  public:
@@ -51,6 +52,13 @@ class WidgetUi : public OperatorUi {
   // Runs a message box in front of every window; its answer.
   int Ask(QMessageBox& box);
 
+  struct OpenBox {
+    QPointer<QMessageBox> box;
+    QString text;
+    bool error;
+    int count;
+  };
+  std::vector<OpenBox> open_;
   QPointer<QWidget> window_;
   QPointer<QWidget> ready_;
   std::vector<Pending> pending_;

@@ -14,11 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
 #include "tests/support/ftp_server.h"
 #include "core/text_ops.h"
+#include "overlay/overlay_server.h"
+#include "platform/text_file.h"
 #include "displays/window_layout.h"
+#include "app/live_overlay.h"
 #include "app/sport_modes.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
@@ -105,21 +116,25 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
 TEST(WidgetUiTest, MessagesBeforeTheWindowWaitForIt) {
   WidgetUi ui;
   EXPECT_TRUE(ui.ShowMessage("Unable to open the scoreboard port\rno such file"));
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const auto boxes = [] {
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) texts << box->text();
+    return texts;
+  };
+  EXPECT_TRUE(boxes().isEmpty());
   QWidget window;
   window.show();
-  QStringList shown;
-  // Each box is read and answered as the operator would.
-  std::function<void()> answer = [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown << box->text();
-      box->accept();
-    }
-    if (shown.size() < 1) QTimer::singleShot(10, answer);
-  };
-  QTimer::singleShot(10, answer);
   ui.SetWindow(&window);
-  EXPECT_EQ(shown, QStringList{"Unable to open the scoreboard port\nno such file"});
+  EXPECT_EQ(boxes(), QStringList{"Unable to open the scoreboard port\nno such file"});
+  // Shown without waiting for an answer; a repeat counts in the open box.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ui.ReportError("Could not write Output/Standings.txt");
+  ui.ReportError("Could not write Output/Standings.txt");
+  EXPECT_EQ(boxes().size(), 2);
+  EXPECT_TRUE(boxes().contains("Could not write Output/Standings.txt\n\n(2 times)")) << boxes().join("|").toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
 }
 
 TEST_F(MainWindowTest, MastersModeFollowsTheStoredValueAndHidesWithFlash) {
@@ -212,14 +227,22 @@ TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
 
   pause->click();  // the event runs: the live page goes up
   EXPECT_FALSE(main.Form.Standby.checked);
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return window.windowTitle() == "T X - 1 uploads"; }));
   EXPECT_TRUE(std::filesystem::exists(server / "diving" / "Generic" / "Results.html"));
   EXPECT_EQ(window.windowTitle(), "T X - 1 uploads");
   EXPECT_TRUE(web->text().endsWith("publishing, 1 uploads")) << web->text().toStdString();
 
   pause->click();
   posting->click();
-  EXPECT_FALSE(main.Upload->Connected());
+  // Close works at once; the link closes behind it.
   EXPECT_TRUE(close->isEnabled());
+  ASSERT_TRUE(waitFor([&] { return !main.Upload->Connected(); }));
   EXPECT_TRUE(web->text().endsWith("off")) << web->text().toStdString();
   EXPECT_TRUE(window.close());
 }
@@ -278,4 +301,69 @@ TEST_F(MainWindowTest, TheMeetManagerLocationIsEditedOnTheWindowWithFlash) {
   EXPECT_TRUE(edit->isVisible());
   edit->textEdited("/opt/meet/QVNTarnvale");
   EXPECT_EQ(main.Form.QVNRKTFile.text, "/opt/meet/QVNTarnvale");
+}
+
+namespace {
+int FreeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+}  // namespace
+
+// An error box raised from inside a processing run (the live page cannot be
+// written) stays open while the next rewrite reaches the overlay and the
+// Output copy: nobody has to answer it for the hall to see the results.
+TEST_F(MainWindowTest, AnOpenErrorBoxNeverHoldsTheOutputs) {
+  WidgetUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  window.show();
+  ui.SetWindow(&window);
+  StartOverlay(main, FreeLoopbackPort());
+  ASSERT_TRUE(main.Overlay && main.Overlay->Listening());
+  if (!main.Form.CreateStandingstxt1.checked) main.CreateStandingstxt1Click();
+  std::filesystem::create_directories(dir_ / "Results.html");  // the live page cannot be written
+  const std::filesystem::path file = dir_ / "Standing.txt";
+  ASSERT_TRUE(textfile::writeLines(file, SampleFinal().lines));
+  main.Form.DisplayFile.text = file.string();
+  main.Poll.ResultsTimer.start();
+  // The operator answers after a long while, as at a busy pool deck.
+  QTimer::singleShot(25000, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w)) box->done(0);
+  });
+  const auto errorBox = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text().contains("Results.html"))
+        return true;
+    return false;
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+  };
+  ASSERT_TRUE(waitFor(errorBox));
+
+  StandingsBuilder next = SampleFinal();
+  next.Competitor(" ", "Zed NEWNAME", "CHINA", " 199.15", " 5", " 5", "13");
+  ASSERT_TRUE(textfile::writeLines(file, next.lines));
+  ASSERT_TRUE(waitFor([&] {
+    return Read(dir_ / "Output" / "Standings.txt").find("NEWNAME") != std::string::npos &&
+           main.Overlay->Document().contains("NEWNAME");
+  }));
+  EXPECT_TRUE(errorBox());  // still waiting for its answer
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w)) box->done(0);
 }

@@ -1,7 +1,10 @@
 // The site maintenance commands against a real FTP server on loopback.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,6 +82,13 @@ class SiteCommandsTest : public WorkingFolderTest {
     }
     return *app_;
   }
+  // Until every upload the commands asked for has its outcome.
+  void Sent() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!app_->Upload->Idle() && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_TRUE(app_->Upload->Idle());
+  }
   bool Logged(const Memo& memo, const std::string& text) const {
     return std::any_of(memo.lines.begin(), memo.lines.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -100,11 +110,13 @@ TEST_F(SiteCommandsTest, FreeTextIsStoredAndSentAndACancelResendsTheOldMessage) 
   ui_.typed = "Pool closed at 6";
   ui_.answerText = false;
   MessageBoard1Click(app);
+  Sent();
   EXPECT_EQ(Ini("General", "Message"), "Warm-up at 9");
   EXPECT_NE(Read(sent).find("<admin_msg>Warm-up at 9</admin_msg>"), std::string::npos) << Read(sent);
 
   ui_.answerText = true;
   MessageBoard1Click(app);
+  Sent();
   EXPECT_EQ(Ini("General", "Message"), "Pool closed at 6");
   EXPECT_NE(Read(sent).find("<admin_msg>Pool closed at 6</admin_msg>"), std::string::npos);
 }
@@ -172,6 +184,7 @@ TEST_F(SiteCommandsTest, HeadingsAreEditedStoredAndPublishedEscaped) {
   EXPECT_EQ(Ini("Heading", "Line4"), "Quorvane (QVN) Inc.");
 
   HeadingsPage2Click(app);
+  Sent();
   const std::string page = Read(server_ / "diving" / "Generic" / "ResultsHeader.html");
   EXPECT_EQ(page, Read(dir_ / "ResultsHeader.html"));
   EXPECT_NE(page.find("Winter &lt;Open&gt; &amp; Cup<BR>\r\nMontreal<BR>\r\n"), std::string::npos) << page;
@@ -206,6 +219,7 @@ TEST_F(SiteCommandsTest, ASynchroDocumentIsUploadedAndItsFirstCopyKept) {
   ui_.chosenFile = Write("export.pdf", "%PDF corrected").string();
 
   FinalResults1Click(app);
+  Sent();
   EXPECT_EQ(Read(dir_ / "Results" / name), "first copy");
   EXPECT_EQ(Read(server_ / "synchro" / "Generic" / name), "%PDF corrected");
   // The schedule that links it went up after it.
@@ -229,6 +243,7 @@ TEST_F(SiteCommandsTest, ABlankSiteGivesEveryEventItsEmptyLiveFolder) {
   Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() + "\r\n");
 
   BuildBlankSite1Click(app);
+  Sent();
   EXPECT_EQ(ui_.messages, std::vector<std::string>{});
   for (const char* folder : {"m_tra1", "f_tum1", "x_dmt2"}) {
     SCOPED_TRACE(folder);
@@ -237,10 +252,15 @@ TEST_F(SiteCommandsTest, ABlankSiteGivesEveryEventItsEmptyLiveFolder) {
     for (const char* gone : {"results.pdf", "startlist.pdf", "lastfour.xml"}) EXPECT_FALSE(fs::exists(live / gone));
   }
 
-  // A site without its live folder: the command ends with the reason, the poll goes on.
+  // A site without its live folder: each request ends in the log with the
+  // reason, the poll goes on.
   fs::remove_all(server_ / "trampoline" / "Generic" / "live");
   ASSERT_TRUE(textfile::writeAtomic(server_ / "trampoline" / "Generic" / "live", "not a folder"));
-  EXPECT_THROW(BuildBlankSite1Click(app), std::runtime_error);
+  app.Poll.ResultsTimer.start();
+  EXPECT_NO_THROW(BuildBlankSite1Click(app));
+  Sent();
+  EXPECT_TRUE(Logged(app.SpyForm.memo1, "Failed Upload: " + (dir_ / "blank_data.xml").string() +
+                                            ": Could not change to the folder live"));
   EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
 }
 
@@ -260,6 +280,7 @@ TEST_F(SiteCommandsTest, TrampolineResultsPostTheFirstExportThatExists) {
   // Only the French export: it is the one posted.
   ASSERT_TRUE(textfile::writeAtomic(exports / "Detailed Trampoline Hommes Senior Final.pdf", "%PDF fr"));
   FinalResults1Click(app);
+  Sent();
   EXPECT_EQ(Read(server_ / "trampoline" / "Generic" / "live" / "m_tra1" / "results.pdf"), "%PDF fr");
   EXPECT_TRUE(Logged(app.SpyForm.MemoExtended, " 33  Uploading file results.pdf from FinalResults1Click"));
   EXPECT_TRUE(Logged(app.SpyForm.memo1, "  Uploaded PDF Results"));
@@ -274,9 +295,30 @@ TEST_F(SiteCommandsTest, PlaceholdersGoUpUnderTheNamesTheResultsWillHave) {
   app.EditForm.GroupEvent.index = 1;
   BlankFinalResults1Click(app);
   DefaultLiveResults1Click(app);
+  Sent();
   const fs::path site = server_ / "diving" / "Generic";
   for (const char* name : {"m10mgroupcf.html", "Results.html", "QVNTV.html"})
     EXPECT_EQ(Read(site / name), "<p>Results soon</p>\r\n") << name;
+}
+
+// A menu command whose folder walk fails (the site has no xml folder) ends
+// in the log; the poll and the web timer never stop for it.
+TEST_F(SiteCommandsTest, AFailedMenuUploadNeverStopsThePollOrPosting) {
+  Write("Timetable.hxg", TrampolineTimetable());
+  fs::remove_all(server_ / "trampoline" / "Generic" / "xml");
+  for (const char* command : {"Timetable1", "CompetitorsList1"}) {
+    SCOPED_TRACE(command);
+    Tavolux& app = Start("[Settings]\r\nResMode=2\r\nFlash=True\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() +
+                         "\r\n[Phase]\r\nCurrent=M+TRA1\r\n");
+    app.Poll.ResultsTimer.start();
+    EXPECT_EQ(Click(app, command), "");
+    EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
+    Sent();
+    EXPECT_TRUE(Logged(app.SpyForm.memo1, "Could not change to the folder xml"));
+    EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
+    EXPECT_TRUE(app.Form.WebTimer.isActive());
+    EXPECT_TRUE(app.Upload->Connected());
+  }
 }
 
 TEST_F(SiteCommandsTest, PostedDivingResultsShowTheStandingsAsFinal) {
@@ -326,7 +368,11 @@ TEST_F(SiteCommandsTest, UploadLinesOnlyForUploadsThatHappen) {
                            posting);
       ui_.messages.clear();
       EXPECT_EQ(Click(app, c.command), "");
+      Sent();
       EXPECT_EQ(Logged(app.SpyForm.MemoExtended, c.line), posting);
+      // A PDF is said to be uploaded only once the server has it.
+      EXPECT_EQ(Logged(app.SpyForm.memo1, "Uploaded PDF Start List"),
+                posting && std::string(c.command) == "ImportandUploadStartList");
       const bool told = std::any_of(ui_.messages.begin(), ui_.messages.end(), [](const std::string& m) {
         return m.find("not connected") != std::string::npos && m.find("start list") != std::string::npos;
       });

@@ -33,6 +33,8 @@ class FtpServerProcess {
     std::string certFile;    // PEM with key and certificate: explicit TLS, required
     int readLimit = 0;       // bytes per second taken in; 0: no limit
     bool renameOver = true;  // false: the server keeps existing names (no rename or store over them)
+    bool refuseStore = false;   // every upload is refused (550), the login and folders still work
+    long maxStoreBytes = 0;     // larger uploads are refused as a full site would (0: no limit)
   };
 
   FtpServerProcess() = default;
@@ -162,6 +164,8 @@ class FtpServerProcess {
       << (uid == 0 ? "RootLogin on\n" : "") << "DefaultRoot ~\nUmask 022\nMaxInstances 50\n"
       << "AllowOverwrite " << (o.renameOver ? "on" : "off") << "\n";
     if (o.readLimit) c << "TransferRate STOR " << std::max(1, o.readLimit / 1024) << "\n";
+    if (o.refuseStore) c << "<Limit STOR APPE>\nDenyAll\n</Limit>\n";
+    if (o.maxStoreBytes) c << "MaxStoreFileSize " << o.maxStoreBytes << " B\n";
     if (!o.certFile.empty()) {
       c << "ModulePath /usr/lib/proftpd\nLoadModule mod_tls.c\n"
         << "TLSEngine on\nTLSRequired on\nTLSProtocol TLSv1.2 TLSv1.3\nTLSVerifyClient off\n"

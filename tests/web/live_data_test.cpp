@@ -452,13 +452,12 @@ struct LiveFilesFixture {
   ResultsControls controls;
   CheckBox standby{"Pause", true};
   Label tempLabel;
-  QTimer web, results;
   StringGrid grid;
   std::vector<std::string> standings{"12:00:01  F+TR_SEN.txt"};
   std::vector<std::string> uploads;
   std::function<int(const std::string&)> identifier;
   LiveDataFiles files{LiveDataContext{
-      log, controls, standby, tempLabel, web, results, grid, work, [] { return SportMode::Trampoline; },
+      log, controls, standby, tempLabel, grid, work, [] { return SportMode::Trampoline; },
       [this](int) { return (work / "meet" / "display.txt").string(); }, [this] { return standings; },
       [] {
         LiveValues v;

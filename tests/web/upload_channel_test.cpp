@@ -26,6 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Lets the event loop run until `done` holds or 20 s have passed.
+template <class F>
+bool WaitFor(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // The operator at the window: answers questions and fills in forms as told.
 struct ScriptedUi : OperatorUi {
   bool answer = true;
@@ -78,7 +90,6 @@ class UploadChannelTest : public WorkingFolderTest {
   UploadContext Context() {
     return UploadContext{Log,
                     Ui,
-                    ResultsTimer,
                     WebTimer,
                     ResultsPending,
                     WebPosting,
@@ -94,8 +105,7 @@ class UploadChannelTest : public WorkingFolderTest {
                       Title = title;
                       Caption = caption;
                       PollRanDuringTransfer |= ResultsTimer.isActive();
-                    },
-                    &VideoTimer};
+                    }};
   }
   bool Logged(const std::string& text) const {
     return std::any_of(Log.memo1.lines.begin(), Log.memo1.lines.end(),
@@ -106,6 +116,8 @@ class UploadChannelTest : public WorkingFolderTest {
     channel_->WebPostingClick();
     ASSERT_TRUE(channel_->Connected()) << (Messages.empty() ? "" : Messages.back());
   }
+  // Until every request has its outcome (the event loop runs meanwhile).
+  void Settle() { ASSERT_TRUE(WaitFor([this] { return channel_->Idle(); })); }
   fs::path Local(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(textfile::writeAtomic(work_ / name, bytes));
     return work_ / name;
@@ -116,7 +128,7 @@ class UploadChannelTest : public WorkingFolderTest {
   FtpServerProcess server_;
   TSpyForm Log;
   ScriptedUi Ui;
-  QTimer ResultsTimer, WebTimer, VideoTimer;
+  QTimer ResultsTimer, WebTimer;
   bool ResultsPending = false;
   CheckBox WebPosting{"Enable Web Results Posting"}, Standby{"Pause Web Posting (no event running)"};
   Button CloseButton;
@@ -126,7 +138,7 @@ class UploadChannelTest : public WorkingFolderTest {
   std::vector<std::string> Messages;
   std::vector<std::string> LinkTexts;
   std::string Title, Caption;
-  bool PollRanDuringTransfer = false;  // seen as the transfer completes
+  bool PollRanDuringTransfer = false;  // seen as a transfer completes
   std::unique_ptr<UploadChannel> channel_;
 };
 
@@ -154,6 +166,7 @@ TEST_F(UploadChannelTest, TheOperatorsLoginEndsPausedInTheSportsGenericFolder) {
 
   WebPosting.checked = false;
   ch.WebPostingClick();
+  Settle();
   EXPECT_FALSE(ch.Connected());
   EXPECT_TRUE(CloseButton.enabled);
   EXPECT_FALSE(Standby.enabled);
@@ -168,7 +181,10 @@ TEST_F(UploadChannelTest, HtmlModeIgnoresTheFolderAndCountsTheTransfers) {
   EnablePosting();
   ResultsTimer.start();
   const fs::path page = Local("Results.html", "<html>7</html>\r\n");
-  for (int i = 0; i < 7; ++i) ch.UploadFile(page.string(), "Results.html", false, "xml");
+  for (int i = 0; i < 7; ++i) {
+    ch.UploadFile(page.string(), "Results.html", false, "xml");
+    Settle();
+  }
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>7</html>\r\n");
   EXPECT_FALSE(fs::exists(root_ / "diving" / "Generic" / "xml"));
   EXPECT_EQ(Title, "7 uploads");
@@ -176,9 +192,10 @@ TEST_F(UploadChannelTest, HtmlModeIgnoresTheFolderAndCountsTheTransfers) {
   EXPECT_TRUE(Logged("Uploading Results.html"));
   EXPECT_TRUE(Logged("Starting FTP transfer"));
   EXPECT_TRUE(Logged("Transfer complete"));
-  EXPECT_FALSE(PollRanDuringTransfer);
+  EXPECT_TRUE(Logged("sent Results.html"));
+  // The poll is never held for a transfer.
+  EXPECT_TRUE(PollRanDuringTransfer);
   EXPECT_TRUE(ResultsTimer.isActive());
-  EXPECT_TRUE(ResultsPending);
   EXPECT_FALSE(ch.TransferInProgress);
   EXPECT_FALSE(Indicator.visible);
 }
@@ -194,6 +211,7 @@ TEST_F(UploadChannelTest, FlashModeWalksToTheEventsLiveFolder) {
 
   // Paused: "/" is the current event's live folder, made on the way.
   ch.UploadFile(data.string(), "data.xml", false, "/");
+  Settle();
   EXPECT_EQ(Read(tramp / "live" / "F3af" / "data.xml"), "<d/>\r\n");
   EXPECT_TRUE(Logged("changed directory to live"));
   EXPECT_TRUE(Logged("changed directory to F3af"));
@@ -201,12 +219,15 @@ TEST_F(UploadChannelTest, FlashModeWalksToTheEventsLiveFolder) {
   // Two folders below the root: back up, then into "xml".
   fs::create_directories(tramp / "xml");
   ch.UploadFile(data.string(), "data.xml", false, "xml");
+  Settle();
   EXPECT_EQ(Read(tramp / "xml" / "data.xml"), "<d/>\r\n");
 
-  // Running: an event folder that is not there is not made, and the folder
-  // error reaches the caller.
+  // Running: an event folder that is not there is not made, and the request
+  // ends in the log with the folder error.
   Standby.checked = false;
-  EXPECT_THROW(ch.UploadFile(data.string(), "data.xml", false, "live/G9zz"), std::runtime_error);
+  ch.UploadFile(data.string(), "data.xml", false, "live/G9zz");
+  Settle();
+  EXPECT_TRUE(Logged("Failed Upload: " + data.string() + ": Could not change to the folder G9zz"));
   EXPECT_FALSE(fs::exists(tramp / "live" / "G9zz"));
 
   // Three folders below the root: three steps up, then into the target.
@@ -214,11 +235,14 @@ TEST_F(UploadChannelTest, FlashModeWalksToTheEventsLiveFolder) {
   fs::create_directories(tramp / "a" / "b");
   fs::create_directories(tramp / "sponsor");
   ch.UploadFile(data.string(), "data.xml", false, "a/b/c");
+  Settle();
   EXPECT_EQ(Read(tramp / "a" / "b" / "c" / "data.xml"), "<d/>\r\n");
   ch.UploadFile(data.string(), "sponsor.xml", false, "sponsor");
+  Settle();
   EXPECT_EQ(Read(tramp / "sponsor" / "sponsor.xml"), "<d/>\r\n");
 
   ch.UploadFile((work_ / "gone.xml").string(), "gone.xml", false, "");
+  Settle();
   EXPECT_TRUE(Logged("Could not find file: " + (work_ / "gone.xml").string()));
 }
 
@@ -243,18 +267,18 @@ TEST_F(UploadChannelTest, ALostServerIsReconnectedAndTheNextUploadArrives) {
   const fs::path page = Local("Results.html", "<html>one</html>\r\n");
   server_.stop();
   ch.UploadFile(page.string(), "Results.html", false, "");
-  EXPECT_TRUE(Logged("Failed Upload: " + page.string()));
-  EXPECT_TRUE(ResultsTimer.isActive());
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Queued() == 1; }));
+  EXPECT_TRUE(Logged("kept for the next login: Results.html"));
+  EXPECT_FALSE(Logged("Failed Upload"));
   EXPECT_TRUE(WebTimer.isActive());
-  EXPECT_FALSE(ch.Connected());
   EXPECT_TRUE(WebPosting.checked);
   EXPECT_FALSE(fs::exists(root_ / "diving" / "Generic" / "Results.html"));
 
   ASSERT_TRUE(server_.start(serverOptions_));
   Local("Results.html", "<html>two</html>\r\n");
-  ch.WebTimerTimer();  // reconnects, back in diving/Generic
+  ch.WebTimerTimer();  // reconnects, back in diving/Generic, and sends what waited
   ASSERT_TRUE(ch.Connected());
-  ch.WebTimerTimer();  // publishes the live page
+  Settle();
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>two</html>\r\n");
   EXPECT_TRUE(Messages.empty());
 }
@@ -269,10 +293,14 @@ TEST_F(UploadChannelTest, ALivePageTheServerMissedIsSentWhenItIsBack) {
   ResultsPending = true;
   server_.stop();
   ch.WebTimerTimer();
-  EXPECT_TRUE(Logged("Failed Upload: "));
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Queued() == 1; }));
+  EXPECT_TRUE(Logged("kept for the next login: Results.html"));
   EXPECT_TRUE(ResultsPending);
   ASSERT_TRUE(server_.start(serverOptions_));
-  for (int tick = 0; tick < 3 && !fs::exists(root_ / "diving" / "Generic" / "Results.html"); ++tick) ch.WebTimerTimer();
+  for (int tick = 0; tick < 3 && !fs::exists(root_ / "diving" / "Generic" / "Results.html"); ++tick) {
+    ch.WebTimerTimer();
+    Settle();
+  }
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>final</html>\r\n");
 }
 
@@ -283,6 +311,7 @@ TEST_F(UploadChannelTest, PostingSwitchedOnBeforeTheStartRunsUnpaused) {
   Standby.checked = false;
   ch.ApplyStartState();
   ASSERT_TRUE(ch.Connected());
+  Settle();
   EXPECT_FALSE(Standby.checked);
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>start</html>\r\n");
 }
@@ -297,10 +326,9 @@ TEST_F(UploadChannelTest, PausedChannelKeepsTheLineAliveWithBlankGif) {
   Local("blank.gif", "GIF89a");
   ResultsPending = true;
   ch.AutoDisconnect.stop();
-  VideoTimer.start(1000);  // the clip watch is running
   ch.WebTimerTimer();
+  Settle();
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "blank.gif"), "GIF89a");
-  EXPECT_TRUE(VideoTimer.isActive());  // held during the upload only
   EXPECT_TRUE(Logged("Keep Alive"));
   EXPECT_FALSE(ResultsPending);
 }
@@ -321,7 +349,7 @@ TEST_F(UploadChannelTest, TheDomainFolderIsTakenOutOnlyForTheAlternateHost) {
     s.WebHost = c.web;
     s.AlternateHost = c.alt;
     s.DomainFolder = c.domain;
-    UploadContext ctx{Log, Ui, ResultsTimer, WebTimer, ResultsPending, WebPosting, Standby, CloseButton, Indicator,
+    UploadContext ctx{Log, Ui, WebTimer, ResultsPending, WebPosting, Standby, CloseButton, Indicator,
                       work_, [] { return SportMode::Diving; }, [] { return false; }, [] { return std::string(); },
                       [](const std::string&) {}, nullptr};
     UploadChannel other(ctx, s);
@@ -360,6 +388,7 @@ TEST_F(UploadChannelTest, AMissingSportFolderIsOfferedToBeMade) {
     }
     EXPECT_TRUE(Logged("created folder synchro/Generic on 127.0.0.1"));
     ch.UploadFile(Local("QVNTV.html", "<p>tv</p>").string(), "QVNTV.html", false, "");
+    Settle();
     EXPECT_EQ(Read(root_ / "synchro" / "Generic" / "QVNTV.html"), "<p>tv</p>");
   }
 }
@@ -369,9 +398,9 @@ TEST_F(UploadChannelTest, WithoutWindowsAMissingFolderIsMadeAndLogged) {
   fs::remove_all(root_ / "diving" / "Generic");
   OperatorUi headless;
   UploadContext c = Context();
-  UploadChannel ch(UploadContext{c.Log, headless, c.ResultsTimer, c.WebTimer, c.ResultsPending, c.WebPosting,
+  UploadChannel ch(UploadContext{c.Log, headless, c.WebTimer, c.ResultsPending, c.WebPosting,
                                  c.Standby, c.CloseButton, c.UploadIndicator, c.WorkingFolder, c.Mode, c.Flash,
-                                 c.EventCode, c.Message, c.Titles, c.VideoTimer},
+                                 c.EventCode, c.Message, c.Titles},
                    Settings());
   WebPosting.checked = true;
   ch.WebPostingClick();
@@ -404,6 +433,7 @@ TEST_F(UploadChannelTest, ADroppedFileGoesToTheLiveFolderAfterTheOperatorsOk) {
 
   Ui.answer = true;
   ch.FilesDropped({flyer.string()});
+  Settle();
   EXPECT_EQ(Read(tramp / "live" / "F3af" / "flyer.pdf"), "%PDF\r\n");
 }
 
@@ -442,39 +472,28 @@ TEST_F(UploadChannelTest, TheSettingsFormSavesUploadIniAndRefusesABadPort) {
   }
 }
 
-namespace {
-// Lets the event loop run until `done` holds or 20 s have passed.
-template <class F>
-bool WaitFor(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-}  // namespace
 
 // The web status field's words, in the order the operator sees them: a
-// lost server says "failed: ..." and the link comes back to "publishing".
+// lost server says "reconnecting ..." and the link comes back to "publishing".
 TEST_F(UploadChannelTest, TheLinkStatusFollowsEveryChange) {
   UploadChannel& ch = Channel();
   EnablePosting();
   EXPECT_EQ(ch.Link().text(), "connected, paused");
-  Standby.checked = false;
-  ch.StandbyClick();
   const fs::path page = Local("Results.html", "<html>1</html>\r\n");
-  ch.UploadFile(page.string(), "Results.html", false, "");
+  Standby.checked = false;
+  ch.StandbyClick();  // the live page goes up
+  Settle();
   EXPECT_EQ(ch.Link().text(), "publishing, 1 uploads");
 
   server_.stop();
+  WebTimer.start();
   ch.UploadFile(page.string(), "Results.html", false, "");
-  EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected(); }));
+  EXPECT_EQ(ch.Link().state, WebLinkState::Reconnecting);
   EXPECT_EQ(ch.Link().text().find("\r"), std::string::npos);
   ASSERT_TRUE(server_.start(serverOptions_));
-  ch.WebTimerTimer();  // reconnects
-  ch.WebTimerTimer();  // publishes
+  ch.WebTimerTimer();  // reconnects and sends what waited
+  Settle();
   EXPECT_EQ(Read(root_ / "diving" / "Generic" / "Results.html"), "<html>1</html>\r\n");
   EXPECT_EQ(ch.Link().text(), "publishing, 2 uploads");
   WebPosting.checked = false;
@@ -488,7 +507,7 @@ TEST_F(UploadChannelTest, TheLinkStatusFollowsEveryChange) {
   EXPECT_EQ(LinkTexts[1], "connected, paused");
   EXPECT_EQ(LinkTexts[2], "publishing, 0 uploads");
   EXPECT_EQ(LinkTexts[3], "publishing, 1 uploads");
-  EXPECT_EQ(LinkTexts[4].rfind("failed: ", 0), 0u) << LinkTexts[4];
+  EXPECT_EQ(LinkTexts[4].rfind("reconnecting (next try in ", 0), 0u) << LinkTexts[4];
   EXPECT_EQ(LinkTexts[5], "connecting");
   EXPECT_EQ(LinkTexts[6], "publishing, 1 uploads");
   EXPECT_EQ(LinkTexts[7], "publishing, 2 uploads");
@@ -517,6 +536,8 @@ TEST_F(UploadChannelTest, ARequestDuringATransferIsSentAfterIt) {
     settingsWaited = ch.Settings().WebHost.empty();
   });
   ch.UploadFile(big.string(), "Results.html", false, "");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "diving" / "Generic" / "headings.html"); }));
+  Settle();
   EXPECT_TRUE(settingsWaited);
   EXPECT_EQ(ch.Settings().WebHost, "live.venue.test");
   EXPECT_EQ(fs::file_size(root_ / "diving" / "Generic" / "Results.html"), 300u * 1024u);
@@ -539,6 +560,7 @@ TEST_F(UploadChannelTest, AServerThatKeepsExistingNamesStillGetsEveryRepublish) 
   for (const char* text : {"<p>1</p>", "<p>2</p>", "<p>3</p>"}) {
     SCOPED_TRACE(text);
     ch.UploadFile(Local("Results.html", text).string(), "Results.html", false, "");
+    Settle();
     EXPECT_EQ(Read(generic / "Results.html"), text);
     EXPECT_FALSE(fs::exists(generic / "Results.html.part"));
   }
@@ -578,10 +600,10 @@ class LivePublishingTest : public UploadChannelTest {
   }
   LiveDataFiles& Files() {
     files_ = std::make_unique<LiveDataFiles>(LiveDataContext{
-        Log, Controls, Standby, TempLabel, WebTimer, ResultsTimer, Grid, work_, [this] { return Mode; },
+        Log, Controls, Standby, TempLabel, Grid, work_, [this] { return Mode; },
         [this](int slot) { return slot < static_cast<int>(DisplayFiles.size()) ? DisplayFiles[slot] : ""; },
         [this] { return Standings; }, [] { return LiveValues{}; }, [] { return std::vector<PerformerScores>{}; },
-        [](const std::string&) { return 0; }, [this] { return channel_->Connected(); },
+        [](const std::string&) { return 0; }, [this] { return channel_->Accepting(); },
         [this](const std::string& m) { Messages.push_back(m); }, [] { return std::string("Women Trampoline"); },
         [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
           channel_->UploadFile(local, remote, append, folder);
@@ -594,7 +616,7 @@ class LivePublishingTest : public UploadChannelTest {
   void LoseTheServer(UploadChannel& ch) {
     server_.stop();
     ch.UploadFile(Local("blank.gif", "GIF89a").string(), "blank.gif", false, "");
-    ASSERT_FALSE(ch.Connected());
+    ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Idle() == false && ch.Queued() == 1; }));
   }
   fs::path Live(const std::string& name) const { return root_ / "trampoline" / "Generic" / "live" / "f_tr_sen" / name; }
 
@@ -619,6 +641,7 @@ TEST_F(LivePublishingTest, ABuildWithoutTheLinkKeepsTheTimersAndTheScoreArrivesL
   Standby.checked = false;
   WebTimer.start(5000);
   files.BuildWebResultsTrampoline(1, "F3af", 2);  // the session stands in the live folder
+  Settle();
   LoseTheServer(ch);
   ResultsTimer.stop();  // as the poll holds it during its run
   Event(3);
@@ -627,9 +650,9 @@ TEST_F(LivePublishingTest, ABuildWithoutTheLinkKeepsTheTimersAndTheScoreArrivesL
   EXPECT_NE(Read(work_ / "data.xml").find(kThird), std::string::npos);
 
   ASSERT_TRUE(server_.start(serverOptions_));
-  ch.WebTimerTimer();  // reconnects
+  ch.WebTimerTimer();  // reconnects and sends what waited
   ASSERT_TRUE(ch.Connected());
-  ch.WebTimerTimer();  // publishes
+  Settle();
   EXPECT_EQ(Read(Live("data.xml")), Read(work_ / "data.xml"));
   EXPECT_TRUE(WebTimer.isActive());
 }
@@ -644,11 +667,13 @@ TEST_F(LivePublishingTest, AFailedUploadNeverStopsTheLocalBuild) {
   ResultsTimer.start(1000);
   WebTimer.start(5000);
   files.BuildWebResultsTrampoline(1, "F3af", 2);
+  Settle();
   EXPECT_NE(Read(Live("data.xml")).find(kSecond), std::string::npos);
   server_.stop();  // not yet noticed
   Event(3);
   ASSERT_TRUE(textfile::writeAtomic(work_ / "lastfour.xml", "old"));
   EXPECT_NO_THROW(files.BuildWebResultsTrampoline(1, "F3af", 2));
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected(); }));
   EXPECT_NE(Read(work_ / "data.xml").find(kThird), std::string::npos);
   EXPECT_NE(Read(work_ / "lastfour.xml"), "old");
   EXPECT_FALSE(ch.Connected());
@@ -679,6 +704,7 @@ TEST_F(LivePublishingTest, ThePauseRebuildReadsEachDisplayFile) {
   ASSERT_TRUE(textfile::writeAtomic(work_ / "data.xml", "stale"));
   Standby.checked = false;
   ch.StandbyClick();
+  Settle();
   EXPECT_NE(Read(work_ / "data.xml").find(kSecond), std::string::npos);
   EXPECT_EQ(Read(Live("data.xml")), Read(work_ / "data.xml"));
 }
@@ -695,6 +721,7 @@ TEST_F(LivePublishingTest, TheLiveFolderCodeNeverLeavesTheSite) {
   Standings = {"12:00:01  ../../../outside.evt"};
   Standby.checked = false;
   EXPECT_NO_THROW(files.BuildWebResultsTrampoline(1, "F3af", 2));
+  Settle();
   EXPECT_TRUE(fs::exists(work_ / "data.xml"));
   EXPECT_FALSE(fs::exists(root_ / "outside"));
   EXPECT_FALSE(fs::exists(root_ / "trampoline" / "outside"));
@@ -702,8 +729,9 @@ TEST_F(LivePublishingTest, TheLiveFolderCodeNeverLeavesTheSite) {
   // Paused, the walk makes the event folder: its name never carries a command.
   Standby.checked = true;
   ASSERT_TRUE(textfile::writeAtomic(root_ / "trampoline" / "Generic" / "live" / "data.xml", "kept"));
-  EXPECT_THROW(ch.UploadFile(Local("x.xml", "x").string(), "x.xml", false, "live/a\r\nDELE data.xml"),
-               std::runtime_error);
+  ch.UploadFile(Local("x.xml", "x").string(), "x.xml", false, "live/a\r\nDELE data.xml");
+  Settle();
+  EXPECT_TRUE(Logged("Failed Upload: " + (work_ / "x.xml").string() + ": Could not change to the folder a"));
   EXPECT_EQ(Read(root_ / "trampoline" / "Generic" / "live" / "data.xml"), "kept");
   EXPECT_TRUE(ch.Connected());
 }
@@ -731,16 +759,148 @@ TEST_F(UploadChannelTest, SftpPublishesLikeFtp) {
   Standby.checked = false;
   ch.StandbyClick();
   ch.UploadFile(Local("Results.html", "<p>1</p>").string(), "Results.html", false, "");
+  Settle();
   EXPECT_EQ(Read(sroot / "diving" / "Generic" / "Results.html"), "<p>1</p>");
 
   sshd.stop();
   ch.UploadFile(Local("Results.html", "<p>2</p>").string(), "Results.html", false, "");
-  EXPECT_FALSE(ch.Connected());
-  EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected(); }));
+  EXPECT_EQ(ch.Link().state, WebLinkState::Reconnecting);
   ASSERT_TRUE(sshd.start(sroot));
-  ch.WebTimerTimer();  // reconnects, back in diving/Generic
+  ch.WebTimerTimer();  // reconnects, back in diving/Generic, and sends what waited
   ASSERT_TRUE(ch.Connected());
-  ch.WebTimerTimer();  // publishes
+  Settle();
   EXPECT_EQ(Read(sroot / "diving" / "Generic" / "Results.html"), "<p>2</p>");
   EXPECT_EQ(ch.Link().text(), "publishing, 2 uploads");
+}
+
+// What the operator sees against servers that misbehave: every request ends
+// in the Upload Log once (sent, kept, failed with its reason), the status
+// says what is true, nothing reaches stdout, and switching posting off
+// during a slow transfer closes the link at once.
+TEST_F(UploadChannelTest, EveryRequestEndsInTheLogAndTheStatusIsTrue) {
+  const fs::path generic = root_ / "diving" / "Generic";
+  const auto sentLines = [this](const std::string& name) {
+    return std::count_if(Log.memo1.lines.begin(), Log.memo1.lines.end(),
+                         [&](const std::string& l) { return l.ends_with("  sent " + name); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void(FtpServerProcess::Options&)> server;
+    std::function<void(UploadChannel&)> run;
+  };
+  const std::vector<Case> cases{
+      {"a temporary left by a broken put, on a server that keeps names",
+       [&](FtpServerProcess::Options& o) {
+         o.renameOver = false;
+         ASSERT_TRUE(textfile::writeAtomic(generic / "Results.html", "old"));
+         ASSERT_TRUE(textfile::writeAtomic(generic / "Results.html.part", "half"));
+       },
+       [&](UploadChannel& ch) {
+         for (const char* text : {"<p>1</p>", "<p>2</p>"}) {
+           ch.UploadFile(Local("Results.html", text).string(), "Results.html", false, "");
+           Settle();
+           EXPECT_EQ(Read(generic / "Results.html"), text);
+         }
+         EXPECT_FALSE(fs::exists(generic / "Results.html.part"));
+         EXPECT_EQ(sentLines("Results.html"), 2);
+         EXPECT_EQ(ch.Link().text(), "publishing, 2 uploads");
+       }},
+      {"a server that refuses every write",
+       [](FtpServerProcess::Options& o) { o.refuseStore = true; },
+       [&](UploadChannel& ch) {
+         const fs::path page = Local("Results.html", "<p>1</p>");
+         for (int n = 1; n <= 2; ++n) {
+           ch.UploadFile(page.string(), "Results.html", false, "");
+           Settle();
+           EXPECT_EQ(ch.Link().state, WebLinkState::Failing);
+           EXPECT_EQ(ch.Link().text().rfind("failing: ", 0), 0u) << ch.Link().text();
+           EXPECT_NE(ch.Link().text().find("(" + std::to_string(n) + " refused)"), std::string::npos)
+               << ch.Link().text();
+         }
+         EXPECT_TRUE(Logged("Failed Upload: " + page.string() + ": "));
+         EXPECT_EQ(sentLines("Results.html"), 0);
+         EXPECT_TRUE(ch.Connected());
+         EXPECT_EQ(Title, "");
+       }},
+      {"a site with no room for the file",
+       [](FtpServerProcess::Options& o) { o.maxStoreBytes = 64; },
+       [&](UploadChannel& ch) {
+         ch.UploadFile(Local("Results.html", std::string(4096, 'x')).string(), "Results.html", false, "");
+         Settle();
+         EXPECT_EQ(ch.Link().text().rfind("failing: ", 0), 0u) << ch.Link().text();
+         EXPECT_FALSE(fs::exists(generic / "Results.html"));
+         ch.UploadFile(Local("Results.html", "<p>small</p>").string(), "Results.html", false, "");
+         Settle();
+         EXPECT_EQ(Read(generic / "Results.html"), "<p>small</p>");
+         EXPECT_EQ(ch.Link().text(), "publishing, 1 uploads");
+       }},
+      {"a server killed and started again",
+       [](FtpServerProcess::Options&) {},
+       [&](UploadChannel& ch) {
+         server_.stop();
+         WebTimer.start();
+         ch.UploadFile(Local("Results.html", "<p>1</p>").string(), "Results.html", false, "");
+         ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Queued() == 1; }));
+         ch.UploadFile(Local("timetable.html", "<table/>").string(), "timetable.html", false, "");
+         ch.UploadFile(Local("ResultsHeader.html", "<h1/>").string(), "ResultsHeader.html", false, "");
+         ch.UploadFile(Local("Results.html", "<p>2</p>").string(), "Results.html", false, "");
+         EXPECT_EQ(ch.Queued(), 3u);
+         EXPECT_EQ(ch.Link().state, WebLinkState::Reconnecting);
+         ASSERT_TRUE(server_.start(serverOptions_));
+         ch.WebTimerTimer();
+         Settle();
+         EXPECT_EQ(Read(generic / "Results.html"), "<p>2</p>");
+         EXPECT_EQ(Read(generic / "timetable.html"), "<table/>");
+         EXPECT_EQ(Read(generic / "ResultsHeader.html"), "<h1/>");
+         EXPECT_EQ(sentLines("Results.html"), 1);
+         EXPECT_TRUE(Logged("replaced by a newer one: Results.html"));
+         EXPECT_FALSE(Logged("Failed Upload"));
+         EXPECT_EQ(ch.Link().text(), "publishing, 3 uploads");
+         EXPECT_TRUE(Messages.empty());
+       }},
+      {"posting switched off during a slow transfer",
+       [](FtpServerProcess::Options& o) { o.readLimit = 20 * 1024; },
+       [&](UploadChannel& ch) {
+         const fs::path big = Local("Results.html", std::string(400 * 1024, 'r'));
+         ch.UploadFile(big.string(), "Results.html", false, "");
+         ch.UploadFile(Local("timetable.html", "<table/>").string(), "timetable.html", false, "");
+         ASSERT_TRUE(WaitFor([&] { return ch.TransferInProgress; }));
+         WebPosting.checked = false;
+         ch.WebPostingClick();
+         EXPECT_TRUE(CloseButton.enabled);
+         bool canClose = true;
+         ch.CloseRequested(canClose);
+         EXPECT_TRUE(canClose);
+         EXPECT_EQ(ch.Link().text(), "off");
+         ASSERT_TRUE(WaitFor([&] { return ch.Idle() && !ch.Connected(); }));
+         EXPECT_TRUE(Logged("Failed Upload: " + (work_ / "timetable.html").string() + ": web posting was switched off"));
+         EXPECT_FALSE(fs::exists(generic / "timetable.html"));
+         EXPECT_FALSE(WebPosting.checked);
+         EXPECT_EQ(ch.Link().text(), "off");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.stop();
+    fs::remove_all(generic);
+    fs::create_directories(generic);
+    serverOptions_ = FtpServerProcess::Options{};
+    serverOptions_.root = root_;
+    c.server(serverOptions_);
+    ASSERT_TRUE(server_.start(serverOptions_));
+    serverOptions_.port = server_.port();
+    Log.memo1.lines.clear();
+    Title.clear();
+    Messages.clear();
+    UploadChannel& ch = Channel();
+    EnablePosting();
+    Standby.checked = false;
+    testing::internal::CaptureStdout();
+    c.run(ch);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    WebPosting.checked = false;
+    ch.WebPostingClick();
+    ASSERT_TRUE(WaitFor([&] { return ch.Idle() && !ch.Connected(); }));
+  }
 }
