@@ -108,13 +108,11 @@ int LiveRun(int changes) {
   server.stop();
   fs::remove_all(dir);
   if (!going) {
-    std::fprintf(stderr, "the program did not start or the 2 MB page never went up
-");
+    std::fprintf(stderr, "the program did not start or the 2 MB page never went up\n");
     return 1;
   }
   for (auto* v : {&toCopy, &toBoard, &toOverlay}) std::sort(v->begin(), v->end());
-  std::printf("rewrites during a 2 MB upload at 50 kB/s (%s at the end): %d changes
-",
+  std::printf("rewrites during a 2 MB upload at 50 kB/s (%s at the end): %d changes\n",
               stillGoing ? "still uploading" : "upload OVER", changes);
   const struct {
     const char* name;
@@ -122,8 +120,7 @@ int LiveRun(int changes) {
   } rows[] = {{"Output copy", toCopy}, {"board frames", toBoard}, {"overlay live.json", toOverlay}};
   bool ok = stillGoing;
   for (const auto& r : rows) {
-    std::printf("  %-18s seen %zu  median %.1f ms  p99 %.1f ms  max %.1f ms (target p99 < 50)
-", r.name, r.v.size(),
+    std::printf("  %-18s seen %zu  median %.1f ms  p99 %.1f ms  max %.1f ms (target p99 < 50)\n", r.name, r.v.size(),
                 At(r.v, 0.5), At(r.v, 0.99), r.v.empty() ? -1.0 : r.v.back());
     ok = ok && r.v.size() == static_cast<std::size_t>(changes);
   }

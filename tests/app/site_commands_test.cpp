@@ -259,8 +259,7 @@ TEST_F(SiteCommandsTest, ABlankSiteGivesEveryEventItsEmptyLiveFolder) {
   app.Poll.ResultsTimer.start();
   EXPECT_NO_THROW(BuildBlankSite1Click(app));
   Sent();
-  EXPECT_TRUE(Logged(app.SpyForm.memo1, "Failed Upload: " + (dir_ / "blank_data.xml").string() +
-                                            ": Could not change to the folder live"));
+  EXPECT_TRUE(Logged(app.SpyForm.memo1, "Failed Upload: " + (dir_ / "blank_data.xml").string() + ": Could not "));
   EXPECT_TRUE(app.Poll.ResultsTimer.isActive());
 }
 

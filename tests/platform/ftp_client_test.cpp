@@ -398,6 +398,13 @@ TEST_F(SftpClientTest, OneSessionWalksFoldersAndPutsAndDeletesFiles) {
   ASSERT_TRUE(ftp.deleteFile("Results.html", &error)) << error;
   EXPECT_FALSE(fs::exists(root_ / "diving" / "Generic" / "Results.html"));
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Transfer complete"), 3);
+  // Learnt once for the server: its settings read again keep it, another server starts afresh.
+  ftp.setOptions(Options());
+  EXPECT_TRUE(ftp.renamesOverRefused());
+  FtpOptions other = Options();
+  other.port += 1;
+  ftp.setOptions(other);
+  EXPECT_FALSE(ftp.renamesOverRefused());
 }
 
 // An unknown host key, another host key, or a client key the server does
