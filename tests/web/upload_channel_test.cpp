@@ -488,7 +488,7 @@ TEST_F(UploadChannelTest, TheLinkStatusFollowsEveryChange) {
   server_.stop();
   WebTimer.start();
   ch.UploadFile(page.string(), "Results.html", false, "");
-  ASSERT_TRUE(WaitFor([&] { return !ch.Connected(); }));
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Queued() == 1; }));  // kept for the next login
   EXPECT_EQ(ch.Link().state, WebLinkState::Reconnecting);
   EXPECT_EQ(ch.Link().text().find("\r"), std::string::npos);
   ASSERT_TRUE(server_.start(serverOptions_));
@@ -756,15 +756,15 @@ TEST_F(UploadChannelTest, SftpPublishesLikeFtp) {
   UploadChannel& ch = *channel_;
   EnablePosting();
   EXPECT_TRUE(Logged("created folder diving/Generic on 127.0.0.1"));
+  Local("Results.html", "<p>1</p>");
   Standby.checked = false;
-  ch.StandbyClick();
-  ch.UploadFile(Local("Results.html", "<p>1</p>").string(), "Results.html", false, "");
+  ch.StandbyClick();  // the live page goes up
   Settle();
   EXPECT_EQ(Read(sroot / "diving" / "Generic" / "Results.html"), "<p>1</p>");
 
   sshd.stop();
   ch.UploadFile(Local("Results.html", "<p>2</p>").string(), "Results.html", false, "");
-  ASSERT_TRUE(WaitFor([&] { return !ch.Connected(); }));
+  ASSERT_TRUE(WaitFor([&] { return !ch.Connected() && ch.Queued() == 1; }));  // kept for the next login
   EXPECT_EQ(ch.Link().state, WebLinkState::Reconnecting);
   ASSERT_TRUE(sshd.start(sroot));
   ch.WebTimerTimer();  // reconnects, back in diving/Generic, and sends what waited
