@@ -89,6 +89,8 @@ TEST_F(MqttE2eTest, TheProgramPublishesAndAPageReadsTheBroker) {
 
   MqttRecorder hall(broker_->port, "hall/#");
   ASSERT_TRUE(SpinUntil([&] { return !Json(hall.Last("hall/live"))["standings"].toArray().isEmpty(); }, 30000));
+  // Gone from Resolution.ini while the program runs: a kill leaves it nowhere else.
+  EXPECT_EQ(Read(dir_ / "Resolution.ini").find("hall pass"), std::string::npos) << Read(dir_ / "Resolution.ini");
   QJsonObject doc = Json(hall.Last("hall/live"));
   EXPECT_EQ(doc["schema"].toInt(), 1);
   EXPECT_EQ(doc["sport"].toString(), "diving");
@@ -261,6 +263,25 @@ TEST_F(MqttE2eTest, TheTopicPrefixIsUtf8OrRefusedWithAStatus) {
     }
   }
   for (const auto& [topic, payload] : all.Messages()) EXPECT_EQ(topic.rfind("caf\xc3\xa9/", 0), 0u) << topic;
+}
+
+// A single pass publishes too, and waits for the broker before it exits.
+TEST_F(MqttE2eTest, AOncePassWaitsForTheBroker) {
+  std::string error;
+  ASSERT_TRUE(broker_->Start({}, &error)) << error;
+  Write("Standing.txt", textfile::joinLines(Fixture("  72.00").lines));
+  Write("Resolution.ini", "[Phase]\r\nCurrent=F3af\r\n" + MqttSection());
+  QProcess once;
+  once.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  once.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+             {"--headless", "--once", "--working-dir", QString::fromStdString(dir_.string())});
+  ASSERT_TRUE(once.waitForFinished(30000));
+  EXPECT_EQ(once.exitCode(), 0);
+  // What the broker kept for a subscriber that comes afterwards.
+  MqttRecorder late(broker_->port, "hall/#");
+  ASSERT_TRUE(SpinUntil([&] { return late.Last("hall/live").has_value(); }));
+  EXPECT_EQ(Json(late.Last("hall/live"))["current"].toObject()["score"].toString(), "72.00");
+  EXPECT_EQ(late.Last("hall/program"), "offline");
 }
 
 TEST_F(MqttE2eTest, WrongCredentialsReachTheOperatorOnce) {
