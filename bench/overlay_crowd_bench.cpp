@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   textfile::writeLines(display, Standings(0));
   const quint16 port = FreePort();
   QProcess tavolux;
-  tavolux.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Its line per processing run would bury the figures.
+  tavolux.setStandardErrorFile(QProcess::nullDevice());
   tavolux.start(QCoreApplication::applicationDirPath() + "/tavolux",
                 {"--headless", "--working-dir", QString::fromStdString(dir.string()), "--overlay-port",
                  QString::number(port)});
@@ -117,17 +118,21 @@ int main(int argc, char** argv) {
   changes.stop();
   const long long peakKb = StatusKb(tavolux.processId(), "VmHWM:");
   const long long endKb = StatusKb(tavolux.processId(), "VmRSS:");
-  // A refused one was answered 503 and closed; the rest are viewers.
+  // What each of the crowd was answered: 101 (a viewer) or 503 (refused).
+  int letIn = 0;
   for (int fd : crowd) {
     char head[16] = {};
-    if (::recv(fd, head, sizeof head - 1, MSG_DONTWAIT) > 0 && std::string(head).rfind("HTTP/1.1 503", 0) == 0) ++refused;
+    if (::recv(fd, head, sizeof head - 1, MSG_DONTWAIT) <= 0) continue;
+    if (std::string(head).rfind("HTTP/1.1 101", 0) == 0) ++letIn;
+    if (std::string(head).rfind("HTTP/1.1 503", 0) == 0) ++refused;
   }
   for (int fd : crowd) ::close(fd);
   SpinUntil([] { return false; }, 3000);
   const long long leftKb = StatusKb(tavolux.processId(), "VmRSS:");
 
-  std::printf("%d s, %d standings changes; one address opened %zu viewers that never read: %zu let in, %d refused\n",
-              seconds, change, crowd.size(), crowd.size() - static_cast<std::size_t>(refused), refused);
+  std::printf("%d s, %d standings changes; one address opened %zu viewers that never read: %d let in, %d refused "
+              "(503)\n",
+              seconds, change, crowd.size(), letIn, refused);
   std::printf("program's resident memory: %lld kB at the start, peak %lld kB, %lld kB at the end, %lld kB after the "
               "crowd left\n",
               startKb, peakKb, endKb, leftKb);

@@ -409,7 +409,7 @@ bool UploadChannel::EnterSiteRoot() {
       where + "\rCreate it now?\r(No: create it on the server yourself, then enable web posting again.)";
   const bool create = c_.Ui.AskYesNo(question);
   // The question and its answer are part of the day's story.
-  c_.Log.AddExtended(TimeStamp() + "  asked: " + question + " -> " + (create ? "Yes" : "No"));
+  c_.Log.AddUploadStatus("asked: " + question + " -> " + (create ? "Yes" : "No"));
   if (!create) {
     c_.Log.AddUploadStatus("no folder " + site + " on " + settings_.Host + "; posting stays off");
     return false;
