@@ -11,13 +11,22 @@
 
 namespace {
 
-// One line, short enough for its field (the log keeps the whole reason).
-std::string Reason(std::string text) {
+std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\r', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
-  constexpr std::size_t kMax = 60;
-  if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
   return text;
+}
+
+// "failed: " and a reason short enough for its field; the log keeps the whole reason.
+LinkStatus WithReason(const std::string& word, const std::string& reason, LinkLevel level) {
+  std::string text = OneLine(reason);
+  constexpr std::size_t kMax = 60;
+  LinkStatus status{word + text, level, {}};
+  if (text.size() > kMax) {
+    status.text = word + text.substr(0, kMax - 3) + "...";
+    status.whole = word + text;
+  }
+  return status;
 }
 
 LinkStatus ScoreboardState(const Tavolux& app) {
@@ -29,7 +38,7 @@ LinkStatus ScoreboardState(const Tavolux& app) {
 
 LinkStatus ControllerState(const Tavolux& app) {
   if (app.Form.UseScoreboard.checked) return {"connected", LinkLevel::Good};
-  if (!app.ScbController.Failure().empty()) return {"failed: " + Reason(app.ScbController.Failure()), LinkLevel::Failed};
+  if (!app.ScbController.Failure().empty()) return WithReason("failed: ", app.ScbController.Failure(), LinkLevel::Failed);
   return {"off", LinkLevel::Off};
 }
 
@@ -40,11 +49,16 @@ LinkStatus WebState(const Tavolux& app) {
     case WebLinkState::Connecting:
     case WebLinkState::ConnectedPaused: return {web.text(), LinkLevel::Busy};
     case WebLinkState::Publishing: return {web.text(), LinkLevel::Good};
-    case WebLinkState::Failing:
-      return {"failing: " + Reason(web.reason) + " (" + std::to_string(web.refused) + " refused)", LinkLevel::Failed};
+    case WebLinkState::Failing: {
+      LinkStatus status = WithReason("failing: ", web.reason, LinkLevel::Failed);
+      const std::string refused = " (" + std::to_string(web.refused) + " refused)";
+      status.text += refused;
+      if (!status.whole.empty()) status.whole += refused;
+      return status;
+    }
     case WebLinkState::Reconnecting:
       return {"reconnecting (next try in " + std::to_string(app.Upload->NextTryIn()) + " s)", LinkLevel::Busy};
-    case WebLinkState::Failed: return {"failed: " + Reason(web.reason), LinkLevel::Failed};
+    case WebLinkState::Failed: return WithReason("failed: ", web.reason, LinkLevel::Failed);
   }
   return {web.text(), LinkLevel::Off};
 }
@@ -56,19 +70,22 @@ LinkStatus OverlayState(const Tavolux& app) {
     std::string lower = app.OverlayFailure;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower.find("in use") != std::string::npos) return {"port busy", LinkLevel::Failed};
-    return {"failed: " + Reason(app.OverlayFailure), LinkLevel::Failed};
+    return WithReason("failed: ", app.OverlayFailure, LinkLevel::Failed);
   }
   return {"off", LinkLevel::Off};
 }
 
 LinkStatus MqttState(const Tavolux& app) {
   if (!app.Mqtt) return {"off", LinkLevel::Off};
-  const MqttReport s = app.Mqtt->Status();
+  MqttReport s = app.Mqtt->Status();
+  for (std::string* text : {&s.address, &s.detail, &s.publishError}) *text = cp1252::fromUtf8(*text);
   switch (s.link) {
-    case MqttLink::Connected: return {"connected (" + s.address + ")", LinkLevel::Good};
+    case MqttLink::Connected:
+      if (!s.publishError.empty()) return WithReason("publish failed: ", s.publishError, LinkLevel::Failed);
+      return {"connected (" + s.address + ")", LinkLevel::Good};
     case MqttLink::Connecting: return {"connecting (" + s.address + ")", LinkLevel::Busy};
-    case MqttLink::Lost: return {"reconnecting: " + Reason(s.detail), LinkLevel::Busy};
-    case MqttLink::Refused: return {"refused: " + Reason(s.detail), LinkLevel::Failed};
+    case MqttLink::Lost: return WithReason("reconnecting: ", s.detail, LinkLevel::Busy);
+    case MqttLink::Refused: return WithReason("refused: ", s.detail, LinkLevel::Failed);
   }
   return {"off", LinkLevel::Off};
 }
@@ -105,7 +122,7 @@ bool UpdateLinkStatus(Tavolux& app) {
     const Color color = LinkColor(f.status.level);
     if (f.label.text == f.status.text && f.label.color == color) continue;
     if (Kind(f.label.text) != Kind(f.status.text))
-      app.LogLine("status", std::string(f.name) + ": " + f.status.text);
+      app.LogLine("status", std::string(f.name) + ": " + (f.status.whole.empty() ? f.status.text : f.status.whole));
     f.label.text = f.status.text;
     f.label.color = color;
     changed = true;

@@ -34,7 +34,7 @@ void PublishMqttState(Tavolux& app) {
   const LiveState state = CurrentLiveState(app);
   const std::string doc = Bytes(LiveJson(state, ++app.MqttSequence));
   mqtt.Publish(mqtt.Topic("live"), doc);
-  const std::string code = MqttTopicLevel(EventCodeFromName(app.Form.EventChoice.text));
+  const std::string code = MqttTopicLevel(app.Form.EventChoice.text);
   if (!code.empty()) mqtt.Publish(mqtt.Topic("event/" + code + "/live"), doc);
   QJsonArray lines;
   for (const std::string& line : state.board) lines.append(U(line));
@@ -45,8 +45,12 @@ void StartMqtt(Tavolux& app) {
   if (!app.MqttConfig.Enabled) return;
   // The publisher's thread hands the refusal to the GUI thread; once the
   // program is gone the call is dropped.
-  app.Mqtt = std::make_unique<MqttPublisher>(app.MqttConfig, [&app](const std::string& why) {
-    QMetaObject::invokeMethod(&app, [&app, why] { app.Message(why); }, Qt::QueuedConnection);
+  // The settings are Windows-1252 text; MQTT names are UTF-8.
+  MqttSettings settings = app.MqttConfig;
+  for (std::string* text : {&settings.Host, &settings.User, &settings.TopicPrefix, &settings.ClientId, &settings.CAFile})
+    *text = cp1252::toUtf8(*text);
+  app.Mqtt = std::make_unique<MqttPublisher>(settings, [&app](const std::string& why) {
+    QMetaObject::invokeMethod(&app, [&app, why = cp1252::fromUtf8(why)] { app.Message(why); }, Qt::QueuedConnection);
   });
   app.SpyForm.AddExtended(TimeStamp() + " MQTT to " + app.MqttConfig.Host + ":" + std::to_string(app.MqttConfig.Port) +
                           ", topics " + app.MqttConfig.TopicPrefix + "/...");
@@ -54,9 +58,11 @@ void StartMqtt(Tavolux& app) {
                    [&app] { app.Guarded("MqttPublish", [&app] { PublishMqttState(app); }); });
   QObject::connect(&app, &Tavolux::eventStatusChanged, &app, [&app](const std::string& event, const std::string& letter) {
     if (!app.Mqtt) return;
-    const std::string code = MqttTopicLevel(EventCodeFromName(event));
+    // The timetable's own code: read again as a diving name it would lose
+    // synchro's and trampoline's codes.
+    const std::string code = MqttTopicLevel(event);
     if (code.empty()) return;
-    const QJsonObject status{{"event", U(EventCodeFromName(event))}, {"status", U(letter)}};
+    const QJsonObject status{{"event", U(event)}, {"status", U(letter)}};
     app.Mqtt->Publish(app.Mqtt->Topic("event/" + code + "/status"),
                       Bytes(QJsonDocument(status).toJson(QJsonDocument::Compact)));
   });

@@ -10,12 +10,15 @@
 
 #include "app/commands.h"
 #include "app/control_channel.h"
+#include "app/link_status.h"
+#include "app/live_mqtt.h"
 #include "app/live_overlay.h"
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
 #include "core/operator_ui.h"
 #include "core/text_ops.h"
+#include "mqtt/mqtt_publisher.h"
 #include "platform/file_age.h"
 #include "platform/quit_signals.h"
 
@@ -83,10 +86,10 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   if (app.Form.WebPosting.checked) app.Guarded("WebPostingClick", [&app] { app.Upload->ApplyStartState(); });
   // A port that will not open is reported by the link; results still flow.
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
-  // A single --once pass has nobody to serve.
+  // A single --once pass has nobody to serve, but its state goes to the broker.
+  StartMqtt(app);
   if (!cl.once) {
     StartOverlay(app, cl.overlayPort);
-    StartMqtt(app);
     auto* control = new ControlChannel(app);  // owned by the app
     QString error;
     if (control->Open(&error)) app.SpyForm.AddExtended(TimeStamp() + " Control channel on the session bus: " + kControlService);
@@ -182,10 +185,20 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     app.Guarded("ResultsTimerTimer", [&] { app.Poll.ResultsTimerTimer(); });
     bool clicked = RunClicks(app, cl);
     Finish(app, cl);
+    // The broker is given a moment to take the state, not an open end.
+    if (app.Mqtt && !app.Mqtt->WaitDelivered(std::chrono::seconds(5))) {
+      UpdateLinkStatus(app);
+      const std::string why = "MQTT: the state was not delivered within 5 s (" + app.Form.MqttStatus.text + ")";
+      app.LogLine("status", why);
+      std::cerr << why << '\n';
+    }
     return clicked ? 0 : 2;
   }
   Announce(app);
   QSocketNotifier quit(fd, QSocketNotifier::Read);
-  QObject::connect(&quit, &QSocketNotifier::activated, &qt, &QCoreApplication::quit);
+  QObject::connect(&quit, &QSocketNotifier::activated, &qt, [&app] {
+    app.LogLine("status", "stop signal (SIGINT or SIGTERM): the run ends");
+    QCoreApplication::quit();
+  });
   return RunLoop(app, cl);
 }

@@ -106,15 +106,22 @@ void ReadMqttPassword(Tavolux& a, const IniFile& ini) {
     a.MqttConfig.Password = LoadMqttPassword(a.WorkingFolder(), &error);
   } else if (SaveMqttPassword(a.WorkingFolder(), typed, &error)) {
     a.MqttConfig.Password = typed;
-    a.LogLine("settings", std::string("The MQTT password moved from Resolution.ini to ") + kMqttPasswordFile);
+    // Out of the settings file now, not at shutdown: a run that is killed
+    // must not leave it there.
+    IniFile settings(ini.path());
+    if (settings.eraseKey("MQTT", "Password", &error)) {
+      a.LogLine("settings", std::string("The MQTT password moved from Resolution.ini to ") + kMqttPasswordFile);
+    } else {
+      a.LogLine("settings", std::string("The MQTT password is in ") + kMqttPasswordFile +
+                                " but could not be removed from Resolution.ini yet: " + error);
+    }
   } else {
     a.MqttConfig.Password = a.MqttPasswordUnmoved = typed;
     a.LogLine("settings", "The MQTT password stays in Resolution.ini: " + error);
   }
-  // Wildcards are not allowed in a published topic, nor empty levels at its end.
+  // No empty levels at its end. Characters MQTT reserves are refused by the
+  // publisher with a status, not changed behind the operator's back.
   std::string& prefix = a.MqttConfig.TopicPrefix;
-  for (char& c : prefix)
-    if (c == '+' || c == '#') c = '_';
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
   if (prefix.empty()) prefix = "tavolux";
 }
@@ -315,6 +322,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Text("MQTT", "User", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.User; }));
   t.push_back(Text("MQTT", "TopicPrefix", "tavolux", [](Tavolux& a) -> std::string& { return a.MqttConfig.TopicPrefix; }));
   t.push_back(Text("MQTT", "ClientId", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.ClientId; }));
+  t.push_back(Text("MQTT", "CAFile", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.CAFile; }));
   t.push_back(Group("MQTT", ReadMqttPassword, [](const Tavolux& a, const IniFile&, IniWriter& w) {
     if (!a.MqttPasswordUnmoved.empty()) w.value("Password", a.MqttPasswordUnmoved);
   }));

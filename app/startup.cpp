@@ -125,6 +125,9 @@ std::string SetByName(Tavolux& app, std::string_view assignment) {
 void ShutDown(Tavolux& app) {
   app.Poll.ResultsTimer.stop();
   std::string error;
-  if (!WriteSettings(app, &error)) app.Message("Could not save the settings; the previous file is kept.\r" + error);
+  const bool saved = WriteSettings(app, &error);
+  if (!saved) app.Message("Could not save the settings; the previous file is kept.\r" + error);
   if (!app.ScbLink.Shutdown(&error)) app.Message("Could not save the scoreboard port settings.\r" + error);
+  // The day's log ends with how the run ended, whatever was said before.
+  app.LogLine("status", saved ? "the run ended; settings saved" : "the run ended; settings not saved");
 }

@@ -349,7 +349,9 @@ void Tavolux::OpenLogFolderClick() {
   fs::create_directories(folder, ec);
   const std::string url =
       QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString(QUrl::FullyEncoded).toStdString();
-  if (!ui_.OpenAddress(url)) Message("The log files are in " + cp1252::fromUtf8(folder.string()));
+  const std::string where = "The log files are in " + cp1252::fromUtf8(folder.string());
+  SpyForm.AddExtended(TimeStamp() + " " + where);
+  if (!ui_.OpenAddress(url)) Message(where + "\r(no file manager could be opened for it)");
 }
 
 bool Tavolux::LoadStandings(const fs::path& file) {

@@ -1,5 +1,6 @@
 // The live state through a Mosquitto broker to 1,000 subscribers on
-// loopback, against the live overlay's 200 WebSocket viewers in the same
+// loopback, against the live overlay's 200 WebSocket viewers (each from a
+// loopback address of its own) in the same
 // run: from rewriting the display file to the last subscriber (and the last
 // viewer) holding the new state; and the program's CPU per published state.
 // usage: mqtt_bench [changes]   (runs bin/tavolux next to this program and
@@ -8,8 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
-#include <QWebSocket>
 
 #include <mosquitto.h>
 #include <poll.h>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "bench/diving_feed.h"
+#include "bench/raw_viewers.h"
 #include "platform/text_file.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/mosquitto_broker.h"
@@ -113,25 +113,6 @@ class Subscribers {
   std::thread thread_;
 };
 
-// The overlay's viewers on a thread of their own, as browsers would be elsewhere.
-class Viewers : public QObject {
- public:
-  std::atomic<long long> wanted{1LL << 60};
-  std::atomic<int> holding{0}, open{0};
-  std::atomic<Clock::rep> allAt{0};
-  void Open(quint16 port) {
-    for (int i = 0; i < kViewers; ++i) {
-      auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-      connect(ws, &QWebSocket::connected, this, [this] { ++open; });
-      connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString& m) {
-        if (m.contains(QStringLiteral("\"sequence\":%1,").arg(wanted.load())) && ++holding == kViewers)
-          allAt = Clock::now().time_since_epoch().count();
-      });
-      ws->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
-    }
-  }
-};
-
 struct Figures {
   double median, p99, max;
 };
@@ -202,12 +183,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "program running\n");
 
   Subscribers subscribers(broker.port, "bench/live");
-  QThread thread;
-  auto viewers = std::make_unique<Viewers>();
-  viewers->moveToThread(&thread);
-  thread.start();
-  Viewers* v = viewers.get();
-  QMetaObject::invokeMethod(v, [v, port = overlayPort] { v->Open(port); });
+  auto viewers = std::make_unique<RawViewers>(overlayPort, kViewers);
+  RawViewers* v = viewers.get();
   if (!SpinUntil([&] { return subscribers.subscribed.load() == kSubscribers && v->open.load() == kViewers; }, 60000))
     std::fprintf(stderr, "connected: %d subscribers, %d viewers\n", subscribers.subscribed.load(), v->open.load());
   SpinUntil([&] { return subscribers.newest.load() > 0; }, 10000);
@@ -250,9 +227,7 @@ int main(int argc, char** argv) {
   std::printf("program CPU per published state (processing run, overlay and MQTT together): %.2f ms\n",
               1000.0 * cpu / std::max(1, changes));
 
-  QMetaObject::invokeMethod(v, [v = viewers.release()] { delete v; }, Qt::BlockingQueuedConnection);
-  thread.quit();
-  thread.wait();
+  viewers.reset();
   tavolux.terminate();
   tavolux.waitForFinished(5000);
   fs::remove_all(dir);

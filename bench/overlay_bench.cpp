@@ -1,4 +1,5 @@
-// The live overlay under 100 WebSocket viewers on loopback.
+// The live overlay under 100 WebSocket viewers on loopback, each from an
+// address of its own as on a venue network.
 //  1. Server side alone: from a new state (the results poll's processed
 //     signal) to the last of 100 viewers holding it.
 //  2. End to end with the real program: from rewriting the display file to
@@ -9,8 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
-#include <QWebSocket>
 
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "bench/diving_feed.h"
+#include "bench/raw_viewers.h"
 #include "core/text_ops.h"
 #include "overlay/overlay_server.h"
 #include "platform/text_file.h"
@@ -38,27 +38,6 @@ namespace {
 
 constexpr int kViewers = 100;
 
-// The viewers live on a thread of their own, as browsers would be elsewhere.
-class Viewers : public QObject {
- public:
-  std::atomic<long long> wanted{0};
-  std::atomic<int> holding{0};
-  std::atomic<int> open{0};
-
-  void Open(quint16 port) {
-    for (int i = 0; i < kViewers; ++i) {
-      auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-      connect(ws, &QWebSocket::connected, this, [this] { ++open; });
-      // The sequence is found by text, not by parsing, so the viewers' own
-      // work stays small beside the server's.
-      connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString& m) {
-        if (m.contains(QStringLiteral("\"sequence\":%1,").arg(wanted.load()))) ++holding;
-      });
-      ws->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
-    }
-  }
-};
-
 struct Figures {
   double median, p99, max;
 };
@@ -69,22 +48,6 @@ Figures Summary(std::vector<double> v) {
   return {at(0.5), at(0.99), v.back()};
 }
 
-std::unique_ptr<Viewers> StartViewers(QThread& thread, quint16 port) {
-  auto viewers = std::make_unique<Viewers>();
-  viewers->moveToThread(&thread);
-  thread.start();
-  Viewers* v = viewers.get();
-  QMetaObject::invokeMethod(v, [v, port] { v->Open(port); });
-  return viewers;
-}
-
-void StopViewers(QThread& thread, std::unique_ptr<Viewers> viewers) {
-  Viewers* v = viewers.release();
-  QMetaObject::invokeMethod(v, [v] { delete v; }, Qt::BlockingQueuedConnection);
-  thread.quit();
-  thread.wait();
-}
-
 void ServerSide(int changes) {
   OverlayServer server;
   QString error;
@@ -92,9 +55,9 @@ void ServerSide(int changes) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return;
   }
-  QThread thread;
-  auto viewers = StartViewers(thread, server.Port());
-  SpinUntil([&] { return server.ViewerCount() == kViewers; });
+  auto viewers = std::make_unique<RawViewers>(server.Port(), kViewers);
+  if (!SpinUntil([&] { return server.ViewerCount() == kViewers && viewers->open.load() == kViewers; }, 30000))
+    std::fprintf(stderr, "server side: %d of %d viewers connected\n", server.ViewerCount(), kViewers);
   LiveState state;
   state.sport = "diving";
   for (int k = 1; k <= 40; ++k) state.standings.push_back({std::to_string(k), "Diver NUMBER" + std::to_string(k), "CLUB", "300.00"});
@@ -114,7 +77,6 @@ void ServerSide(int changes) {
               "  max %.2f ms; GUI thread inside Publish: median %.2f ms  p99 %.2f ms\n",
               kViewers, changes, static_cast<long long>(server.Document().size()), f.median, f.p99, f.max, p.median,
               p.p99);
-  StopViewers(thread, std::move(viewers));
 }
 
 double CpuSeconds(qint64 pid) {
@@ -154,9 +116,9 @@ int EndToEnd(int changes) {
   auto sequence = [&] { return QJsonDocument::fromJson(BodyOf(Get(port, "/live.json"))).object()["sequence"].toInteger(); };
   SpinUntil([&] { return sequence() >= 2; }, 30000);  // the first processing run
 
-  QThread thread;
-  auto viewers = StartViewers(thread, port);
-  if (!SpinUntil([&] { return viewers->open.load() == kViewers; }, 30000)) std::fprintf(stderr, "not all viewers connected\n");
+  auto viewers = std::make_unique<RawViewers>(port, kViewers);
+  if (!SpinUntil([&] { return viewers->open.load() == kViewers; }, 30000))
+    std::fprintf(stderr, "end to end: %d of %d viewers connected\n", viewers->open.load(), kViewers);
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> pause(200, 1500);
   std::vector<double> ms;
@@ -182,7 +144,7 @@ int EndToEnd(int changes) {
   double used = CpuSeconds(tavolux.processId()) - before;
   std::printf("idle with %d viewers: %.2f%% of one core over %.0f s (the 1 s results poll included)\n", kViewers,
               100.0 * used / seconds, seconds);
-  StopViewers(thread, std::move(viewers));
+  viewers.reset();
   tavolux.terminate();
   tavolux.waitForFinished(5000);
   fs::remove_all(dir);

@@ -11,6 +11,7 @@ enum class LinkLevel { Off, Busy, Good, Failed };
 struct LinkStatus {
   std::string text;  // "off", "connecting", "connected (COM1)", "failed: ..."
   LinkLevel level = LinkLevel::Off;
+  std::string whole = {};  // the text before it was cut for its field, for the day's log; empty: the same
   bool operator==(const LinkStatus&) const = default;
 };
 

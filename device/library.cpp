@@ -281,6 +281,12 @@ int VX310_dealloc(void) {
 
 int VX310_isOpen(void) { return 0; }
 
+int VX310_DeviceCount(void) {
+  Library& g = lib();
+  std::lock_guard lock(g.mutex);
+  return static_cast<int>(g.devices.size());
+}
+
 int VX310_RegisterCallback(VX310_ButtonCallback callback) {
   if (callback) lib().button.store(callback);
   return 0;

@@ -6,6 +6,7 @@
 #include <mosquitto.h>
 
 #include "mqtt/mqtt_password.h"
+#include "mqtt/tls_probe.h"
 
 namespace {
 
@@ -23,8 +24,18 @@ std::string Why(int rc) {
 
 constexpr int kKeepAliveSeconds = 30;
 constexpr const char* kCredentialsRefused = "user name or password not accepted";
+constexpr const char* kUntrusted = "TLS: certificate not trusted";
 
 }  // namespace
+
+std::string MqttPrefixProblem(std::string_view prefix) {
+  for (char c : {'$', '+', '#'})
+    if (prefix.find(c) != std::string_view::npos)
+      return std::string("topic prefix holds \"") + c + "\", which MQTT reserves";
+  if (mosquitto_validate_utf8(prefix.data(), static_cast<int>(prefix.size())) != MOSQ_ERR_SUCCESS)
+    return "topic prefix is not valid UTF-8";
+  return {};
+}
 
 MqttPublisher::MqttPublisher(MqttSettings settings, std::function<void(const std::string&)> refused)
     : MqttPublisher(std::move(settings), Timing{}, std::move(refused)) {}
@@ -42,7 +53,8 @@ MqttPublisher::~MqttPublisher() {
     stop_ = true;
     // A clean disconnect does not fire the will, so the program says it itself.
     if (client_ && connected_) {
-      mosquitto_publish(client_, nullptr, PresenceTopic().c_str(), 7, "offline", 1, true);
+      CheckedLocked(mosquitto_publish(client_, nullptr, PresenceTopic().c_str(), 7, "offline", 1, true),
+                    PresenceTopic());
       mosquitto_disconnect(client_);
     }
   }
@@ -52,6 +64,18 @@ MqttPublisher::~MqttPublisher() {
 
 std::string MqttPublisher::Topic(std::string_view leaf) const {
   return settings_.TopicPrefix + "/" + std::string(leaf);
+}
+
+bool MqttPublisher::WaitDelivered(std::chrono::milliseconds within) {
+  std::unique_lock lock(mutex_);
+  auto done = [this] {
+    if (!connected_ || !inFlight_.empty()) return false;
+    for (const auto& [topic, message] : latest_)
+      if (!message.sent) return false;
+    return true;
+  };
+  settled_.wait_for(lock, within, [&] { return done() || status_.link == MqttLink::Refused; });
+  return done();
 }
 
 MqttReport MqttPublisher::Status() const {
@@ -76,13 +100,39 @@ void MqttPublisher::SendLocked(const std::string& topic) {
   int mid = 0;
   const int rc = mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(m.payload.size()), m.payload.data(),
                                    1, m.retain);
+  CheckedLocked(rc, topic);
   if (rc != MOSQ_ERR_SUCCESS) return;
   inFlight_[mid] = topic;
   topicInFlight_[topic] = mid;
   m.sent = true;
 }
 
+// A message the library refuses never reaches the broker: the status says so
+// until one is taken again.
+void MqttPublisher::CheckedLocked(int rc, const std::string& topic) {
+  if (rc == MOSQ_ERR_SUCCESS) {
+    status_.publishError.clear();
+  } else if (rc != MOSQ_ERR_NO_CONN) {  // a lost connection has its own status and sends it again
+    status_.publishError = Why(rc) + " (" + topic + ")";
+  }
+}
+
 void MqttPublisher::Run() {
+  if (const std::string problem = MqttPrefixProblem(settings_.TopicPrefix); !problem.empty()) {
+    // Not worth a connection: every topic would be refused or never delivered.
+    {
+      std::lock_guard lock(mutex_);
+      status_.link = MqttLink::Refused;
+      status_.detail = problem;
+    }
+    settled_.notify_all();
+    if (refused_)
+      refused_("MQTT publishes nothing: " + problem + ". Change TopicPrefix in Resolution.ini [MQTT] (now \"" +
+               settings_.TopicPrefix + "\").");
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return stop_; });
+    return;
+  }
   auto wait = timing_.firstRetry;
   for (;;) {
     {
@@ -106,6 +156,8 @@ void MqttPublisher::Run() {
         tell = "The MQTT broker at " + status_.address + " refused the connection: " + status_.detail + ".";
         if (status_.detail == kCredentialsRefused)
           tell += " Check User in Resolution.ini [MQTT] and Password in " + std::string(kMqttPasswordFile) + ".";
+        if (status_.detail == kUntrusted)
+          tell += " A broker with a certificate of a private CA: name the CA's certificate in CAFile in Resolution.ini [MQTT].";
       }
     }
     if (!tell.empty() && refused_) refused_(tell);
@@ -128,7 +180,9 @@ bool MqttPublisher::Attempt(mosquitto* m) {
   const std::string presence = PresenceTopic();
   mosquitto_will_set(m, presence.c_str(), 7, "offline", 1, true);
   if (settings_.TLS) {
-    const int rc = mosquitto_tls_set(m, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr);
+    const bool own = !settings_.CAFile.empty();
+    const int rc = mosquitto_tls_set(m, own ? settings_.CAFile.c_str() : nullptr, own ? nullptr : "/etc/ssl/certs",
+                                      nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS) {
       std::lock_guard lock(mutex_);
       status_.link = MqttLink::Refused;
@@ -164,8 +218,21 @@ bool MqttPublisher::Attempt(mosquitto* m) {
       break;
     }
   }
+  std::string tlsProblem;
+  if (settings_.TLS && !accepted && !stop_) {
+    {
+      std::lock_guard lock(mutex_);
+      client_ = nullptr;  // no publishing into a session that never was
+    }
+    // The library only says the handshake failed: one connection of our
+    // own names the reason.
+    tlsProblem = TlsProblem(settings_.Host, settings_.Port, settings_.CAFile);
+  }
   std::lock_guard lock(mutex_);
-  if (rc != MOSQ_ERR_SUCCESS && !stop_ && status_.link != MqttLink::Refused) {
+  if (!tlsProblem.empty() && !stop_ && status_.link != MqttLink::Refused) {
+    status_.link = MqttLink::Refused;
+    status_.detail = "TLS: " + tlsProblem;
+  } else if (rc != MOSQ_ERR_SUCCESS && !stop_ && status_.link != MqttLink::Refused) {
     status_.link = rc == MOSQ_ERR_TLS ? MqttLink::Refused : MqttLink::Lost;
     status_.detail = rc == MOSQ_ERR_TLS ? "TLS handshake failed" : Why(rc);
   }
@@ -173,6 +240,7 @@ bool MqttPublisher::Attempt(mosquitto* m) {
   connected_ = false;
   inFlight_.clear();
   topicInFlight_.clear();
+  settled_.notify_all();
   return accepted;
 }
 
@@ -182,6 +250,7 @@ void MqttPublisher::Connected(int rc) {
     status_.link = MqttLink::Refused;
     status_.detail = rc == 4 || rc == 5 ? kCredentialsRefused : mosquitto_connack_string(rc);
     sessionOver_ = true;
+    settled_.notify_all();
     return;
   }
   connected_ = true;
@@ -190,7 +259,7 @@ void MqttPublisher::Connected(int rc) {
   reported_.clear();
   inFlight_.clear();
   topicInFlight_.clear();
-  mosquitto_publish(client_, nullptr, PresenceTopic().c_str(), 6, "online", 1, true);
+  CheckedLocked(mosquitto_publish(client_, nullptr, PresenceTopic().c_str(), 6, "online", 1, true), PresenceTopic());
   for (auto& [topic, message] : latest_) {
     message.sent = false;
     SendLocked(topic);
@@ -217,6 +286,7 @@ void MqttPublisher::Delivered(int mid) {
   topicInFlight_.erase(topic);
   ++status_.delivered;
   if (!latest_[topic].sent) SendLocked(topic);
+  settled_.notify_all();
 }
 
 void MqttPublisher::OnConnect(mosquitto*, void* self, int rc) { static_cast<MqttPublisher*>(self)->Connected(rc); }

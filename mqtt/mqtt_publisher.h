@@ -22,8 +22,9 @@ struct MqttSettings {
   int Port = 1883;
   bool TLS = false;
   std::string User, Password;
-  std::string TopicPrefix = "tavolux";
+  std::string TopicPrefix = "tavolux";  // UTF-8
   std::string ClientId;  // empty: the library makes one up
+  std::string CAFile;    // a private CA's certificate (PEM); empty: the system's
 };
 
 enum class MqttLink { Connecting, Connected, Lost, Refused };
@@ -34,12 +35,18 @@ struct MqttReport {
   std::string address;      // "host:port"
   long long delivered = 0;  // messages the broker acknowledged
   int attempts = 0;         // connection attempts so far
+  std::string publishError; // why the last message the library refused was refused; empty once one is taken
 };
+
+// Why `prefix` (UTF-8) cannot begin the program's topics, or empty: MQTT
+// gives "$", "+" and "#" meanings of their own.
+std::string MqttPrefixProblem(std::string_view prefix);
 
 class MqttPublisher {
  public:
   struct Timing {
-    std::chrono::milliseconds firstRetry{1000}, longestRetry{30000};
+    // Short enough that the hall sees the state within seconds of the broker's return.
+    std::chrono::milliseconds firstRetry{1000}, longestRetry{5000};
     // A connection that has not been accepted by then is given up and retried.
     std::chrono::milliseconds answerWithin{10000};
   };
@@ -58,6 +65,9 @@ class MqttPublisher {
   // "<prefix>/<leaf>".
   std::string Topic(std::string_view leaf) const;
   MqttReport Status() const;
+  // Waits, at most `within`, until the broker holds the newest message of
+  // every topic; whether it does.
+  bool WaitDelivered(std::chrono::milliseconds within);
   // The retained "online" / "offline" of the program; the last will.
   std::string PresenceTopic() const { return Topic("program"); }
 
@@ -70,6 +80,7 @@ class MqttPublisher {
   void Run();
   bool Attempt(mosquitto* m);
   void SendLocked(const std::string& topic);
+  void CheckedLocked(int rc, const std::string& topic);
   void Connected(int rc);
   void Disconnected(int rc);
   void Delivered(int mid);
@@ -82,6 +93,7 @@ class MqttPublisher {
   const std::function<void(const std::string&)> refused_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable settled_;  // a delivery, a connection or a refusal
   bool stop_ = false;
   mosquitto* client_ = nullptr;  // while a session runs; guarded by mutex_
   bool connected_ = false, sessionOver_ = false;

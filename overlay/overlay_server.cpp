@@ -61,7 +61,8 @@ OverlayServer::OverlayServer(OverlayLimits limits, QObject* parent)
     : QObject(parent),
       limits_(limits),
       ws_(QStringLiteral("Tavolux"), QWebSocketServer::NonSecureMode),
-      document_(LiveJson(LiveState{}, 0)) {
+      document_(LiveJson(LiveState{}, 0)),
+      documentText_(QString::fromUtf8(document_)) {
   ws_.setMaxPendingConnections(limits_.maxViewers);
   ws_.setHandshakeTimeout(limits_.headTimeoutMs);
   connect(&tcp_, &QTcpServer::newConnection, this, &OverlayServer::Accept);
@@ -98,6 +99,7 @@ void OverlayServer::Close() {
     v->deleteLater();
   }
   for (QTcpSocket* s : std::as_const(handshaking_)) s->abort();
+  behind_.clear();
   if (!viewers_.isEmpty()) {
     viewers_.clear();
     emit viewersChanged(0);
@@ -183,10 +185,35 @@ bool OverlayServer::MakeRoom(const QHostAddress& from) {
       victim = it.key();
     }
   }
-  if (!victim) return false;
+  if (!victim) return addressFull ? false : AnswerEarly(from, held);
   Forget(victim);
   victim->disconnect(this);
   victim->abort();
+  return true;
+}
+
+bool OverlayServer::AnswerEarly(const QHostAddress& from, const QHash<QHostAddress, int>& held) {
+  // A held poll may be answered at any time with the state as it is: one
+  // from an address holding at least two more than this one makes way, so a
+  // new address is served however few addresses fill the place, and shares
+  // settle instead of passing a place back and forth.
+  QTcpSocket* victim = nullptr;
+  const Request* chosen = nullptr;
+  for (auto it = requests_.cbegin(); it != requests_.cend(); ++it) {
+    const Request& r = it.value();
+    if (!r.waiting || held.value(r.peer) < held.value(from) + 2) continue;
+    const bool better = !chosen || held.value(r.peer) > held.value(chosen->peer) ||
+                        (held.value(r.peer) == held.value(chosen->peer) && r.order < chosen->order);
+    if (better) {
+      chosen = &r;
+      victim = it.key();
+    }
+  }
+  if (!victim) return false;
+  Respond(victim, 200, "application/json", document_, "Access-Control-Allow-Origin: *\r\n");
+  // No longer counted; one that never takes its answer is cut off all the same.
+  Forget(victim);
+  QTimer::singleShot(limits_.headTimeoutMs, victim, &QTcpSocket::abort);
   return true;
 }
 
@@ -237,6 +264,13 @@ void OverlayServer::Route(QTcpSocket* s, const HttpRequest& r, qsizetype headSiz
     }
     if (!upgrade) {
       Respond(s, 400, "text/plain; charset=utf-8", upgradeProblem + "\n");
+      return;
+    }
+    if (ViewersFrom(requests_.value(s).peer) >= limits_.maxRequestsPerAddress) {
+      Respond(s, 503, "text/plain; charset=utf-8",
+              QByteArray("Too many viewers from this address (") + QByteArray::number(limits_.maxRequestsPerAddress) +
+                  "); poll /live.json or try again later.\n",
+              "Retry-After: 30\r\n");
       return;
     }
     if (viewers_.size() + handshaking_.size() >= limits_.maxViewers) {
@@ -310,8 +344,17 @@ void OverlayServer::Forget(QTcpSocket* s) {
   requests_.erase(it);
 }
 
+int OverlayServer::ViewersFrom(const QHostAddress& from) const {
+  int n = 0;
+  for (const QWebSocket* v : viewers_) n += v->peerAddress() == from ? 1 : 0;
+  for (const QTcpSocket* s : handshaking_) n += s->peerAddress() == from ? 1 : 0;
+  return n;
+}
+
 void OverlayServer::Upgrade(QTcpSocket* s) {
   Forget(s);
+  // What the system holds for a viewer that stops reading stays small too.
+  s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limits_.viewerSendBuffer);
   s->disconnect(this);
   disconnect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
   handshaking_.insert(s);
@@ -338,37 +381,52 @@ void OverlayServer::ViewerJoined() {
     v->setMaxAllowedIncomingMessageSize(1024);
     viewers_.append(v);
     connect(v, &QWebSocket::disconnected, this, [this, v] {
+      behind_.remove(v);
       if (viewers_.removeOne(v)) emit viewersChanged(ViewerCount());
       v->deleteLater();
     });
-    v->sendTextMessage(QString::fromUtf8(document_));
+    connect(v, &QWebSocket::bytesWritten, this, [this, v] {
+      if (behind_.contains(v) && v->bytesToWrite() == 0) SendNewest(v);
+    });
+    v->sendTextMessage(documentText_);
     emit viewersChanged(ViewerCount());
   }
 }
 
 void OverlayServer::Publish(const LiveState& state) {
   document_ = LiveJson(state, ++sequence_);
+  documentText_ = QString::fromUtf8(document_);
   const QList<QTcpSocket*> open = requests_.keys();
   for (QTcpSocket* s : open)
     if (requests_.value(s).waiting) Respond(s, 200, "application/json", document_, "Access-Control-Allow-Origin: *\r\n");
-  const QString text = QString::fromUtf8(document_);
   const QList<QWebSocket*> all = viewers_;
   bool dropped = false;
   for (QWebSocket* v : all) {
-    // A viewer that has not taken the last states is dropped: it would only
-    // fill memory, and its browser page reconnects when it catches up.
+    // Unsent bytes beyond one state are answers to pings it never takes.
     if (v->bytesToWrite() > limits_.slowViewerBytes) {
       viewers_.removeOne(v);
+      behind_.remove(v);
       v->disconnect(this);
       v->abort();
       v->deleteLater();
       dropped = true;
       continue;
     }
-    v->sendTextMessage(text);
-    // Out now, not when the event loop gets round to it: with windows it
-    // paints every display window first.
-    v->flush();
+    // A viewer still taking an earlier state gets this one (or a newer) when
+    // it is done: memory stays at one state per viewer however slow it is.
+    if (v->bytesToWrite() > 0) {
+      behind_.insert(v);
+      continue;
+    }
+    SendNewest(v);
   }
   if (dropped) emit viewersChanged(ViewerCount());
+}
+
+void OverlayServer::SendNewest(QWebSocket* v) {
+  behind_.remove(v);
+  v->sendTextMessage(documentText_);
+  // Out now, not when the event loop gets round to it: with windows it
+  // paints every display window first.
+  v->flush();
 }

@@ -24,8 +24,9 @@ class QWebSocket;
 struct OverlayLimits {
   int maxViewers = 200;      // WebSocket viewers, counting those still in their handshake
   int maxRequests = 200;     // other open connections, counting waiting polls
-  int maxRequestsPerAddress = 50;  // of those, from one address
+  int maxRequestsPerAddress = 50;  // of those, from one address; of the viewers too
   qint64 slowViewerBytes = 1 << 20;  // a viewer with more unsent bytes than this is dropped
+  int viewerSendBuffer = 64 * 1024;  // the system's send buffer of a viewer's socket
   int headTimeoutMs = 10000;  // to send a request head, and to take an answer
   int longPollMs = 25000;     // a poll for a newer state waits at most this long
   HttpLimits http;
@@ -77,6 +78,9 @@ class OverlayServer : public QObject {
   void Route(QTcpSocket* socket, const HttpRequest& request, qsizetype headSize);
   void Upgrade(QTcpSocket* socket);
   void ViewerJoined();
+  int ViewersFrom(const QHostAddress& from) const;
+  void SendNewest(QWebSocket* viewer);
+  bool AnswerEarly(const QHostAddress& from, const QHash<QHostAddress, int>& held);
   void Respond(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
                const QByteArray& extraHeaders = {});
   void Forget(QTcpSocket* socket);
@@ -88,7 +92,11 @@ class OverlayServer : public QObject {
   // Sockets handed to the WebSocket server, until their handshake is over.
   QSet<QTcpSocket*> handshaking_;
   QList<QWebSocket*> viewers_;
+  // Viewers still taking an earlier state: each gets the newest one once it
+  // has taken that, never a queue of them.
+  QSet<QWebSocket*> behind_;
   std::uint64_t sequence_ = 0;
   std::uint64_t accepted_ = 0;
   QByteArray document_;
+  QString documentText_;  // the same, as the viewers' text frames take it
 };

@@ -15,6 +15,7 @@ class DayLog {
   struct Limits {
     std::uintmax_t maxBytesPerDay = 50u * 1024 * 1024;
     int keepDays = 30;
+    std::size_t maxLineBytes = 16 * 1024;  // a longer line is cut, with a note
   };
   // A clock the tests can set; the local date and time of "now".
   using Clock = std::chrono::system_clock;
@@ -23,18 +24,22 @@ class DayLog {
   explicit DayLog(std::filesystem::path folder) : DayLog(std::move(folder), Limits{}) {}
 
   // One line under a source name ("upload", "extended", "scoreboard",
-  // "message"); line breaks inside it become " | ".
+  // "message"); line breaks inside it become " | ", other control bytes
+  // "\xNN". After a write error (a full disk) the file is opened again for
+  // the next line.
   void Write(std::string_view source, std::string_view line);
   void Write(std::string_view source, std::string_view line, Clock::time_point now);
 
   // The file of the day of `when`: "tavolux-2026-12-13.log".
   std::filesystem::path FileFor(Clock::time_point when) const;
   const std::filesystem::path& Folder() const { return folder_; }
-  // Removes the day files older than the limit allows, counted from `now`.
+  // Removes the day files older than the limit allows, counted from `now`:
+  // only files named for a real date, never a symbolic link.
   void RemoveOldDays(Clock::time_point now);
 
  private:
   void Open(Clock::time_point now, const std::string& day);
+  void Reopen(Clock::time_point now);
 
   std::filesystem::path folder_;
   Limits limits_;
@@ -43,4 +48,5 @@ class DayLog {
   std::string day_;
   std::uintmax_t written_ = 0;
   bool full_ = false;
+  std::uintmax_t lost_ = 0;  // lines a write error kept out since the last one written
 };

@@ -192,6 +192,15 @@ bool IniFile::eraseSection(std::string_view section, std::string* error) {
   return save(error);
 }
 
+bool IniFile::eraseKey(std::string_view section, std::string_view key, std::string* error) {
+  bool erased = false;
+  for (Found f = find(section, key); f.keyLine != npos; f = find(section, key)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(f.keyLine));
+    erased = true;
+  }
+  return !erased || save(error);
+}
+
 bool IniFile::save(std::string* error) {
   return textfile::writeLines(path_, lines_, error, textfile::Durability::Durable);
 }

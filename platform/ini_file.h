@@ -39,6 +39,9 @@ class IniFile {
   bool writeInteger(std::string_view section, std::string_view key, int value, std::string* error = nullptr);
   bool writeBool(std::string_view section, std::string_view key, bool value, std::string* error = nullptr);
   bool eraseSection(std::string_view section, std::string* error = nullptr);
+  // Removes every line of `key` in `section`; the file is written only when
+  // there was one.
+  bool eraseKey(std::string_view section, std::string_view key, std::string* error = nullptr);
 
   const std::vector<std::string>& lines() const { return lines_; }
 

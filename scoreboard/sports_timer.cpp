@@ -3,9 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <atomic>
 #include <mutex>
-#include <string_view>
 
 #ifdef TAVOLUX_HAS_VX320
 #include "device/include/vx320.h"
@@ -17,10 +15,6 @@ namespace {
 std::mutex receiverMutex;
 QPointer<SportsTimer> receiver;
 
-// Timers being polled, as the library's log tells of them: it says when a
-// polling thread starts and when a timer was pulled out.
-std::atomic<int> timersPresent{0};
-
 #ifdef TAVOLUX_HAS_VX320
 void OnButton(int /*button*/, int flag1, int flag2) {
   std::lock_guard lock(receiverMutex);
@@ -31,18 +25,8 @@ void OnButton(int /*button*/, int flag1, int flag2) {
       target, [target, flag1, flag2] { emit target->pressed(flag1 == 1, flag2 == 1); }, Qt::QueuedConnection);
 }
 
-// The library's diagnostics are not shown; they only tell whether a timer is there.
-int OnLog(const char* text) {
-  const std::string_view line = text ? text : "";
-  if (line.starts_with("polling thread")) {
-    ++timersPresent;
-  } else if (line.starts_with("Found device for removal")) {
-    int n = timersPresent.load();
-    while (n > 0 && !timersPresent.compare_exchange_weak(n, n - 1)) {
-    }
-  }
-  return 0;
-}
+// The library's diagnostics are not shown.
+int OnLog(const char*) { return 0; }
 #endif
 
 }  // namespace
@@ -73,4 +57,12 @@ bool SportsTimer::Bind() {
 #endif
 }
 
-bool SportsTimer::Found() const { return bound_ && timersPresent.load() > 0; }
+bool SportsTimer::Found() const {
+#ifdef TAVOLUX_HAS_VX320
+  // The library's own list: its log of the polling threads that started
+  // before the logger was registered would miss the timers present at start.
+  return bound_ && VX310_DeviceCount() > 0;
+#else
+  return false;
+#endif
+}

@@ -467,7 +467,12 @@ bool UploadChannel::EnterSiteRoot() {
   const std::string site = sport + "/Generic";
   const std::string where = "The web server " + settings_.Host + " has no folder \"" + site +
                             "\" in the login folder of " + settings_.User + ", where the " + sport + " results go.";
-  if (!c_.Ui.AskYesNo(where + "\rCreate it now?\r(No: create it on the server yourself, then enable web posting again.)")) {
+  const std::string question =
+      where + "\rCreate it now?\r(No: create it on the server yourself, then enable web posting again.)";
+  const bool create = c_.Ui.AskYesNo(question);
+  // The question and its answer are part of the day's story.
+  c_.Log.AddUploadStatus("asked: " + question + " -> " + (create ? "Yes" : "No"));
+  if (!create) {
     c_.Log.AddUploadStatus("no folder " + site + " on " + settings_.Host + "; posting stays off");
     return false;
   }

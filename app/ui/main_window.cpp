@@ -692,6 +692,11 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // The application closes its windows as it quits: the run's end is decided.
+  if (ending_) {
+    event->accept();
+    return;
+  }
   bool canClose = true;
   emit main_.closeRequested(canClose);
   if (!canClose) {
@@ -703,6 +708,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::EndRun() {
+  ending_ = true;
   main_.Form.bounds.left = x();
   main_.Form.bounds.top = y();
   if (beforeClose) beforeClose();

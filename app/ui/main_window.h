@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* Check(const char* caption, std::function<void(bool)> toggled);
 
   Tavolux& main_;
+  bool ending_ = false;  // EndRun has run: the close that follows is not the operator's
   QFormLayout* form_;
   QLineEdit* edits_[3];
   QPushButton* browse_[3];

@@ -95,7 +95,11 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   std::unique_ptr<QSocketNotifier> quit;
   if (quitFd >= 0) {
     quit = std::make_unique<QSocketNotifier>(quitFd, QSocketNotifier::Read);
-    QObject::connect(quit.get(), &QSocketNotifier::activated, &window, [&window] { window.EndRun(); });
+    QObject::connect(quit.get(), &QSocketNotifier::activated, &window, [&window, &app] {
+      app.LogLine("status", std::string("stop signal (SIGINT or SIGTERM): the run ends") +
+                                (app.Form.WebPosting.checked ? " with web posting on" : ""));
+      window.EndRun();
+    });
   }
   // Messages of the start-up appear over the window, once it is on screen.
   QTimer::singleShot(0, &window, [&] { ui.SetWindow(&window); });

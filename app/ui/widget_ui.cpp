@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
@@ -223,8 +224,23 @@ bool WidgetUi::ShowEventSelect(TEventSelect& form) { return ExecEventSelect(form
 
 bool WidgetUi::ShowHeaderForm(THeaderForm& form) { return ExecHeaderForm(form, window_); }
 
+namespace {
+
+// The desktop's launcher starts and reports success whether or not anything
+// can show a folder: its default for folders is asked first.
+bool FolderViewerSet() {
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+  if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return false;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 bool WidgetUi::OpenAddress(const std::string& url) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(cp1252::toUtf8(url)), QUrl::StrictMode));
+  const QUrl address(QString::fromStdString(cp1252::toUtf8(url)), QUrl::StrictMode);
+  if (address.isLocalFile() && !FolderViewerSet()) return false;
+  return QDesktopServices::openUrl(address);
 }
 
 bool WidgetUi::Confirm(const std::string& text) {

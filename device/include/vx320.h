@@ -25,6 +25,8 @@ VX320_API int VX310_alloc(void);
 VX320_API int VX310_dealloc(void);
 // Always 0.
 VX320_API int VX310_isOpen(void);
+// The number of timers opened and polled now (the library's device list).
+VX320_API int VX310_DeviceCount(void);
 // A null callback keeps the one registered before.
 VX320_API int VX310_RegisterCallback(VX310_ButtonCallback callback);
 // Returns 100 ms after clearing, giving a call already under way time to end.

@@ -137,6 +137,37 @@ TEST(WidgetUiTest, MessagesBeforeTheWindowWaitForIt) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
 }
 
+// With nothing set to show folders the launcher would start and fail unseen:
+// the operator is told where the log folder is instead.
+TEST_F(MainWindowTest, OpenLogFolderSaysWhereItIsWithoutAFileManager) {
+  std::vector<std::pair<const char*, std::string>> saved;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                           "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? value : "");
+    ::unsetenv(name);
+  }
+  const std::filesystem::path empty = dir_ / "no-desktop";
+  std::filesystem::create_directories(empty);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+    ::setenv(name, empty.c_str(), 1);
+  struct Told : WidgetUi {
+    bool ShowMessage(const std::string& text) override {
+      messages.push_back(text);
+      return true;
+    }
+    std::vector<std::string> messages;
+  } ui;
+  Tavolux main(dir_, ui);
+  main.OpenLogFolderClick();
+  for (const auto& [name, value] : saved) {
+    if (value.empty()) ::unsetenv(name);
+    else ::setenv(name, value.c_str(), 1);
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("The log files are in " + (dir_ / "Log").string(), 0), 0u) << ui.messages[0];
+}
+
 TEST_F(MainWindowTest, MastersModeFollowsTheStoredValueAndHidesWithFlash) {
   Write("Resolution.ini", "[Settings]\r\nMasters=1\r\n");
   OperatorUi ui;
@@ -245,6 +276,35 @@ TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
   ASSERT_TRUE(waitFor([&] { return !main.Upload->Connected(); }));
   EXPECT_TRUE(web->text().endsWith("off")) << web->text().toStdString();
   EXPECT_TRUE(window.close());
+}
+
+// A stop from the system ends the run with posting on: the close that follows
+// is not refused, and the day's log ends with how the run ended.
+TEST_F(MainWindowTest, AStopWithPostingOnEndsTheRunAndTheLogSaysSo) {
+  const std::filesystem::path server = dir_ / "server";
+  std::filesystem::create_directories(server / "diving" / "Generic");
+  FtpServerProcess ftp;
+  FtpServerProcess::Options options;
+  options.root = server;
+  ASSERT_TRUE(ftp.start(options));
+  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) +
+                          "\r\nUser=judge\r\nPassword=pool-side\r\n");
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  StartUp(main);
+  MainWindow window(main);
+  window.show();
+  window.findChild<QCheckBox*>("WebPosting")->click();
+  ASSERT_TRUE(main.Upload->Connected());
+  window.EndRun();
+  EXPECT_TRUE(window.close());
+  ShutDown(main);
+  const std::string log = Read(main.DayLogFile.FileFor(DayLog::Clock::now()));
+  EXPECT_EQ(log.find("Disable web results posting"), std::string::npos) << log;
+  EXPECT_NE(log.rfind("status: the run ended; settings saved\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.size() - log.rfind("status: the run ended; settings saved\r\n"),
+            std::string("status: the run ended; settings saved\r\n").size())
+      << log;
 }
 
 // The window keeps its designed width, whatever the overlay's address.

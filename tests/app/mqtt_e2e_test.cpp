@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -88,6 +89,8 @@ TEST_F(MqttE2eTest, TheProgramPublishesAndAPageReadsTheBroker) {
 
   MqttRecorder hall(broker_->port, "hall/#");
   ASSERT_TRUE(SpinUntil([&] { return !Json(hall.Last("hall/live"))["standings"].toArray().isEmpty(); }, 30000));
+  // Gone from Resolution.ini while the program runs: a kill leaves it nowhere else.
+  EXPECT_EQ(Read(dir_ / "Resolution.ini").find("hall pass"), std::string::npos) << Read(dir_ / "Resolution.ini");
   QJsonObject doc = Json(hall.Last("hall/live"));
   EXPECT_EQ(doc["schema"].toInt(), 1);
   EXPECT_EQ(doc["sport"].toString(), "diving");
@@ -177,6 +180,108 @@ TEST_F(MqttE2eTest, EventStatusesAndTheStatusLine) {
   }));
   EXPECT_EQ(app.Form.MqttStatus.color, LinkColor(LinkLevel::Busy));
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// Each sport's own event codes name their topics; the characters MQTT
+// reserves become "_" as in the site's live folders, so no two events share
+// a retained status.
+TEST_F(MqttE2eTest, EachSportsEventCodeNamesItsTopics) {
+  std::string error;
+  ASSERT_TRUE(broker_->Start({}, &error)) << error;
+  MqttRecorder hall(broker_->port, "hall/#");
+  ASSERT_TRUE(SpinUntil([&] { return hall.Subscribed(); }));
+  struct Case {
+    int sport;
+    const char* code;
+    const char* level;
+  };
+  const Case cases[] = {{0, "F3af", "F3af"},     {1, "12TEF", "12TEF"},   {1, "13T+F", "13T_F"},
+                        {1, "14T#F", "14T_F"},   {1, "15T/F", "15T_F"},   {2, "FTRA1", "FTRA1"},
+                        {2, "M+DMT2", "M_DMT2"}, {2, "F#TUM3", "F_TUM3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Write("Resolution.ini", "[Settings]\r\nResMode=" + std::to_string(c.sport) + "\r\n[Phase]\r\nCurrent=" +
+                                c.code + "\r\n" + MqttSection());
+    RecordingUi ui;
+    Tavolux app(dir_, ui);
+    StartUp(app);
+    ASSERT_EQ(SportNumber(app.ResMode()), c.sport);
+    StartMqtt(app);
+    const std::string topic = std::string("hall/event/") + c.level;
+    ASSERT_TRUE(SpinUntil([&] { return hall.Last(topic + "/live").has_value(); }));
+    app.Form.EventStatus.index = 3;  // "f"
+    app.EventStatusChange();
+    ASSERT_TRUE(SpinUntil([&] { return hall.Last(topic + "/status").has_value(); }));
+    EXPECT_EQ(Json(hall.Last(topic + "/status")), (QJsonObject{{"event", c.code}, {"status", "f"}}));
+  }
+  std::set<std::string> levels;
+  for (const Case& c : cases) levels.insert(c.level);
+  for (const auto& [topic, payload] : hall.Messages()) {
+    if (topic.rfind("hall/event/", 0) != 0) continue;
+    const std::string level = topic.substr(11, topic.find('/', 11) - 11);
+    EXPECT_TRUE(levels.count(level)) << topic;
+  }
+}
+
+// The prefix as typed into Resolution.ini (Windows-1252) goes out as UTF-8;
+// one MQTT would read otherwise says so in the field and to the operator.
+TEST_F(MqttE2eTest, TheTopicPrefixIsUtf8OrRefusedWithAStatus) {
+  std::string error;
+  ASSERT_TRUE(broker_->Start({}, &error)) << error;
+  MqttRecorder all(broker_->port, "#");
+  ASSERT_TRUE(SpinUntil([&] { return all.Subscribed(); }));
+  struct Case {
+    const char* prefix;
+    const char* status;  // empty: publishes under `topic`
+    const char* topic;
+  };
+  const Case cases[] = {{"caf\xe9", "", "caf\xc3\xa9/live"},
+                        {"$hall", "refused: topic prefix holds \"$\", which MQTT reserves", ""},
+                        {"hall+1", "refused: topic prefix holds \"+\", which MQTT reserves", ""},
+                        {"hall/#", "refused: topic prefix holds \"#\", which MQTT reserves", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    Write("Resolution.ini", "[Phase]\r\nCurrent=F3af\r\n[MQTT]\r\nEnabled=True\r\nHost=127.0.0.1\r\nPort=" +
+                                std::to_string(broker_->port) + "\r\nTopicPrefix=" + c.prefix + "\r\n");
+    RecordingUi ui;
+    Tavolux app(dir_, ui);
+    StartUp(app);
+    StartMqtt(app);
+    if (*c.status) {
+      ASSERT_TRUE(SpinUntil([&] {
+        UpdateLinkStatus(app);
+        return app.Form.MqttStatus.text == c.status && !ui.messages.empty();
+      })) << app.Form.MqttStatus.text;
+      EXPECT_EQ(app.Form.MqttStatus.color, LinkColor(LinkLevel::Failed));
+      EXPECT_NE(ui.messages[0].find(std::string("now \"") + c.prefix + "\""), std::string::npos) << ui.messages[0];
+      // The operator's setting is kept as typed.
+      EXPECT_EQ(app.MqttConfig.TopicPrefix, c.prefix);
+    } else {
+      ASSERT_TRUE(SpinUntil([&] { return all.Last(c.topic).has_value(); }));
+      UpdateLinkStatus(app);
+      EXPECT_EQ(app.Form.MqttStatus.text, "connected (127.0.0.1:" + std::to_string(broker_->port) + ")");
+    }
+  }
+  for (const auto& [topic, payload] : all.Messages()) EXPECT_EQ(topic.rfind("caf\xc3\xa9/", 0), 0u) << topic;
+}
+
+// A single pass publishes too, and waits for the broker before it exits.
+TEST_F(MqttE2eTest, AOncePassWaitsForTheBroker) {
+  std::string error;
+  ASSERT_TRUE(broker_->Start({}, &error)) << error;
+  Write("Standing.txt", textfile::joinLines(Fixture("  72.00").lines));
+  Write("Resolution.ini", "[Phase]\r\nCurrent=F3af\r\n" + MqttSection());
+  QProcess once;
+  once.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  once.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
+             {"--headless", "--once", "--working-dir", QString::fromStdString(dir_.string())});
+  ASSERT_TRUE(once.waitForFinished(30000));
+  EXPECT_EQ(once.exitCode(), 0);
+  // What the broker kept for a subscriber that comes afterwards.
+  MqttRecorder late(broker_->port, "hall/#");
+  ASSERT_TRUE(SpinUntil([&] { return late.Last("hall/live").has_value(); }));
+  EXPECT_EQ(Json(late.Last("hall/live"))["current"].toObject()["score"].toString(), "72.00");
+  EXPECT_EQ(late.Last("hall/program"), "offline");
 }
 
 TEST_F(MqttE2eTest, WrongCredentialsReachTheOperatorOnce) {

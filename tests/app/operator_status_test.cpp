@@ -111,6 +111,17 @@ TEST_F(OperatorStatusTest, TheOverlayShowsItsAddressOrThatItsPortIsBusy) {
   EXPECT_EQ(app.Form.OverlayStatus.text, "http://127.0.0.1:" + std::to_string(port) + "/");
 }
 
+// The field cuts a long reason; the day's log keeps it whole.
+TEST_F(OperatorStatusTest, TheDaysLogHoldsAStatusWhole) {
+  Tavolux& app = Start();
+  const std::string reason = "cannot listen on 192.0.2.7 port 8080: The address is not available on this computer now";
+  app.OverlayFailure = reason;
+  UpdateLinkStatus(app);
+  EXPECT_EQ(app.Form.OverlayStatus.text, "failed: " + reason.substr(0, 57) + "...");
+  const std::string log = DayLogText();
+  EXPECT_NE(log.find("status: live overlay: failed: " + reason + "\r\n"), std::string::npos) << log;
+}
+
 TEST_F(OperatorStatusTest, MessagesAndLogLinesGoToTheDaysFile) {
   Tavolux& app = Start();
   app.Message("Could not save the settings.\rDisk full");

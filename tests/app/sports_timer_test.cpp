@@ -23,6 +23,9 @@ TEST_F(SportsTimerTest, PressesArriveOnceEachInOrder) {
   std::vector<std::pair<bool, bool>> got;
   QObject::connect(&timer, &SportsTimer::pressed, [&](bool start, bool required) { got.emplace_back(start, required); });
   ASSERT_TRUE(timer.Bind());
+  // The timer present at start is found, though the library started polling
+  // it before the program heard its log.
+  EXPECT_TRUE(timer.Found());
   // "93": the start flag; "30": both flags; "20": the elements flag.
   const char* bytes[] = {"93", "30", "20"};
   std::vector<std::pair<bool, bool>> expected;

@@ -5,7 +5,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 set(expected VX310_RegisterCallback VX310_RegisterLoggerCallback VX310_UnRegisterCallback
-  VX310_UnRegisterLoggerCallback VX310_alloc VX310_dealloc VX310_isOpen)
+  VX310_UnRegisterLoggerCallback VX310_alloc VX310_dealloc VX310_isOpen VX310_DeviceCount)
 set(found "")
 string(REPLACE "\n" ";" lines "${out}")
 foreach(line IN LISTS lines)

@@ -133,11 +133,13 @@ TEST_F(Vx320Test, TwoTimersArePolledAsIndicesZeroAndOneUntilDealloc) {
   EXPECT_TRUE(Logged("device path = /DEV/HIDRAW0"));
   EXPECT_TRUE(Logged("device path = /DEV/HIDRAW1"));
   EXPECT_EQ(VX310_isOpen(), 0);
+  EXPECT_EQ(VX310_DeviceCount(), 2);
 
   EXPECT_EQ(PressAndWait(kFirst, 0x01), Event(1, 0, 0));
   EXPECT_EQ(PressAndWait(kSecond, 0x02), Event(2, 0, 0));
 
   EXPECT_EQ(VX310_dealloc(), 0);
+  EXPECT_EQ(VX310_DeviceCount(), 0);
   EXPECT_EQ(sim->OpenNow(kFirst), 0);
   EXPECT_EQ(sim->OpenNow(kSecond), 0);
   std::size_t before = EventCount();
@@ -259,6 +261,7 @@ TEST_F(Vx320Test, RemovalOfTheFirstKeepsTheSecondDelivering) {
 
   sim->Detach(kFirst);
   ASSERT_TRUE(WaitFor([] { return Logged("Found device for removal!"); }));
+  EXPECT_EQ(VX310_DeviceCount(), 1);
   EXPECT_TRUE(WaitFor([&] { return sim->OpenNow(kFirst) == 0; }));
   EXPECT_EQ(PressAndWait(kSecond, 0x04), Event(4, 0, 0));
   EXPECT_EQ(PressAndWait(kSecond, 0x95), Event(5, 1, 0));

@@ -1,14 +1,18 @@
 // The publisher against a real Mosquitto broker on loopback: the retained
 // state for a late subscriber, a broker killed and started again, wrong
-// credentials, the program's presence; and the owner-only password file.
+// credentials, TLS, the program's presence; and the owner-only password file.
 #include "mqtt/mqtt_publisher.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <memory>
+#include <mutex>
 
 #include "mqtt/mqtt_password.h"
+#include "platform/text_file.h"
 #include "tests/support/app_test_util.h"
 #include "tests/support/mosquitto_broker.h"
 
@@ -146,6 +150,95 @@ int Mode(const std::filesystem::path& p) {
   struct stat st {};
   ::stat(p.c_str(), &st);
   return static_cast<int>(st.st_mode & 0777);
+}
+
+TEST_F(MqttPublisherTest, AMessageTheLibraryRefusesShowsInTheStatus) {
+  std::string error;
+  ASSERT_TRUE(broker_->Start({}, &error)) << error;
+  MqttPublisher publisher(Settings(), Quick());
+  ASSERT_TRUE(SpinUntil([&] { return Is(publisher, MqttLink::Connected); }));
+  publisher.Publish("hall/a+b", "never delivered");
+  EXPECT_NE(publisher.Status().publishError.find("(hall/a+b)"), std::string::npos) << publisher.Status().publishError;
+  publisher.Publish("hall/live", "taken");
+  EXPECT_EQ(publisher.Status().publishError, "");
+}
+
+// A CA of the test's own and two broker certificates signed by it: one for
+// 127.0.0.1, one for another name. False with the reason.
+bool MakeCertificates(const std::filesystem::path& dir, std::string* why) {
+  auto run = [&](const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(dir.string()));
+    p.start(QStringLiteral("openssl"), args);
+    const bool ok = p.waitForFinished(30000) && p.exitCode() == 0;
+    if (!ok) *why = "openssl " + args.join(' ').toStdString() + ": " + p.readAllStandardError().toStdString();
+    return ok;
+  };
+  const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  if (!run(QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                                          "/CN=Hall test CA"}))
+    return false;
+  for (const auto& [name, san] : {std::pair{"right", "IP:127.0.0.1"}, std::pair{"wrong", "DNS:elsewhere.example"}}) {
+    textfile::writeAtomic(dir / (std::string(name) + ".ext"), std::string("subjectAltName=") + san + "\n");
+    if (!run(QStringList{"req"} + ec + QStringList{"-keyout", QString(name) + ".key", "-out", QString(name) + ".csr",
+                                                   "-subj", "/CN=broker"}) ||
+        !run({"x509", "-req", "-in", QString(name) + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+              "-out", QString(name) + ".pem", "-days", "2", "-extfile", QString(name) + ".ext"}))
+      return false;
+  }
+  return true;
+}
+
+// Each way a TLS connection fails is named; a private CA is trusted through CAFile.
+TEST_F(MqttPublisherTest, TlsFailuresSayWhichAndAPrivateCaIsTrusted) {
+  std::string error;
+  ASSERT_TRUE(MakeCertificates(dir_, &error)) << error;
+  struct Case {
+    const char* cert;  // the broker's
+    bool caFile;
+    bool plainPort;
+    const char* detail;  // empty: connected
+  };
+  const Case cases[] = {{"right", true, false, ""},
+                        {"right", false, false, "TLS: certificate not trusted"},
+                        {"wrong", true, false, "TLS: certificate is for another name"},
+                        {"right", true, true, "TLS: the port does not speak TLS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cert) + (c.caFile ? " with CAFile" : " without CAFile") + (c.plainPort ? ", plain port" : ""));
+    broker_->Kill();
+    broker_->certFile = (dir_ / (std::string(c.cert) + ".pem")).string();
+    broker_->keyFile = (dir_ / (std::string(c.cert) + ".key")).string();
+    ASSERT_TRUE(broker_->Start({}, &error)) << error;
+    MqttSettings s = Settings();
+    s.TLS = true;
+    s.Port = c.plainPort ? broker_->port : broker_->tlsPort;
+    if (c.caFile) s.CAFile = (dir_ / "ca.pem").string();
+    std::vector<std::string> told;
+    std::mutex toldMutex;
+    MqttPublisher publisher(s, Quick(), [&](const std::string& why) {
+      std::lock_guard lock(toldMutex);
+      told.push_back(why);
+    });
+    if (!*c.detail) {
+      ASSERT_TRUE(SpinUntil([&] { return Is(publisher, MqttLink::Connected); })) << publisher.Status().detail;
+      continue;
+    }
+    ASSERT_TRUE(SpinUntil([&] { return Is(publisher, MqttLink::Refused); }, 15000)) << publisher.Status().detail;
+    EXPECT_EQ(publisher.Status().detail, c.detail);
+    ASSERT_TRUE(SpinUntil([&] {
+      std::lock_guard lock(toldMutex);
+      return !told.empty();
+    }));
+    std::lock_guard lock(toldMutex);
+    EXPECT_NE(told[0].find(c.detail), std::string::npos) << told[0];
+  }
+}
+
+TEST(MqttPrefixProblem, WhatMqttReservesIsRefused) {
+  const std::pair<const char*, bool> cases[] = {{"hall", true},      {"caf\xc3\xa9/pool", true}, {"$hall", false},
+                                                {"ha+ll", false},    {"hall/#", false},         {"caf\xe9", false},
+                                                {"$SYS/x", false}};
+  for (const auto& [prefix, fine] : cases) EXPECT_EQ(MqttPrefixProblem(prefix).empty(), fine) << prefix;
 }
 
 TEST_F(MqttPublisherTest, ThePasswordFileIsTheOwnersOnly) {

@@ -42,9 +42,19 @@ class OverlayServerTest : public ::testing::Test {
     return QJsonDocument::fromJson(json).object()["event"].toObject()["title"].toString();
   }
 
-  // A raw, non-blocking client socket on loopback; -1 when it cannot connect.
-  int RawClient() const {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  // A raw client socket on loopback, non-blocking unless asked, from the
+  // loopback address 127.0.0.`host` (a device of its own); -1 when it
+  // cannot connect.
+  int RawClient(int host = 1, bool blocking = false, int receiveBuffer = 0) const {
+    int fd = ::socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + static_cast<uint32_t>(host));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      ::close(fd);
+      return -1;
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port_);
@@ -185,41 +195,87 @@ TEST_F(OverlayServerTest, ViewersGetEveryStateAndAreCapped) {
   EXPECT_TRUE(SpinUntil([&] { return c.size() == 1; }));
 }
 
-TEST_F(OverlayServerTest, ASlowViewerIsDroppedAndTheOthersKeepUp) {
-  OverlayLimits limits;
-  limits.slowViewerBytes = 256 * 1024;
-  Start(limits);
-  // A viewer that never reads, with the smallest receive buffer its system allows.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// The text frames a server sent, in order (server frames are not masked).
+QList<QByteArray> TextFrames(const QByteArray& stream) {
+  QList<QByteArray> frames;
+  qsizetype at = stream.indexOf("\r\n\r\n");
+  at = at < 0 ? stream.size() : at + 4;
+  while (at + 2 <= stream.size()) {
+    const auto op = static_cast<unsigned char>(stream[at]) & 0x0f;
+    quint64 length = static_cast<unsigned char>(stream[at + 1]) & 0x7f;
+    qsizetype head = 2;
+    const int extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+    if (extra) {
+      if (at + 2 + extra > stream.size()) break;
+      length = 0;
+      for (int k = 0; k < extra; ++k) length = length << 8 | static_cast<unsigned char>(stream[at + 2 + k]);
+      head += extra;
+    }
+    if (at + head + static_cast<qsizetype>(length) > stream.size()) break;
+    if (op == 1) frames.append(stream.mid(at + head, static_cast<qsizetype>(length)));
+    at += head + static_cast<qsizetype>(length);
+  }
+  return frames;
+}
+
+TEST_F(OverlayServerTest, ASlowViewerGetsTheNewestStateNotAQueueOfThem) {
+  Start();
+  // A viewer that stops reading, with the smallest receive buffer its system allows.
+  const int fd = RawClient(1, /*blocking=*/true, 4096);
   ASSERT_GE(fd, 0);
-  int small = 4096;
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port_);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-  const char handshake[] =
-      "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-  ASSERT_EQ(::write(fd, handshake, sizeof handshake - 1), static_cast<ssize_t>(sizeof handshake - 1));
+  ASSERT_EQ(::write(fd, kUpgrade.data(), kUpgrade.size()), kUpgrade.size());
   QList<QByteArray> fast;
   auto viewer = Viewer(fast);
   ASSERT_TRUE(SpinUntil([&] { return server_->ViewerCount() == 2 && fast.size() == 1; }));
 
   LiveState big = Named("big");
   for (int i = 0; i < 400; ++i) big.standings.push_back({std::to_string(i), std::string(60, 'N'), "CAN", "100.00"});
-  int published = 0;
-  while (server_->ViewerCount() == 2 && published < 2000) {
+  const int published = 300;  // some 10 MB in all
+  for (int n = 1; n <= published; ++n) {
+    big.title = n == published ? "last" : "big";
     server_->Publish(big);
-    ++published;
-    SpinUntil([&] { return fast.size() == published + 1; }, 2000);
+    ASSERT_TRUE(SpinUntil([&] { return fast.size() == n + 1; }));
   }
-  EXPECT_EQ(server_->ViewerCount(), 1) << "after " << published << " states";
-  big.title = "last";
-  server_->Publish(big);
-  EXPECT_TRUE(SpinUntil([&] { return !fast.isEmpty() && Title(fast.back()) == "last"; }));
+  EXPECT_EQ(Title(fast.back()), "last");
+  // It reads again: a few states the system held, then the newest, and it is
+  // still a viewer.
+  QByteArray stream;
+  ASSERT_TRUE(SpinUntil([&] {
+    char buf[65536];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) stream.append(buf, n);
+    const QList<QByteArray> frames = TextFrames(stream);
+    return !frames.isEmpty() && Title(frames.back()) == "last";
+  })) << TextFrames(stream).size() << " states";
+  EXPECT_LT(TextFrames(stream).size(), 30);
+  EXPECT_EQ(server_->ViewerCount(), 2);
   ::close(fd);
+}
+
+TEST_F(OverlayServerTest, EachAddressHasItsShareOfViewers) {
+  OverlayLimits limits;
+  limits.maxViewers = 10;
+  limits.maxRequestsPerAddress = 2;
+  Start(limits);
+  QList<QByteArray> a, b;
+  auto va = Viewer(a);
+  auto vb = Viewer(b);
+  ASSERT_TRUE(SpinUntil([&] { return a.size() == 1 && b.size() == 1; }));
+  const QByteArray refused = RawRequest(port_, kUpgrade);
+  EXPECT_EQ(StatusOf(refused), 503);
+  EXPECT_TRUE(BodyOf(refused).startsWith("Too many viewers from this address (2)")) << refused.toStdString();
+  // Another device is served although this one has used its share.
+  const int other = RawClient(2, /*blocking=*/true);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::write(other, kUpgrade.data(), kUpgrade.size()), kUpgrade.size());
+  QByteArray got;
+  ASSERT_TRUE(SpinUntil([&] {
+    ClosedByServer(other, &got);
+    return TextFrames(got).size() == 1;
+  }));
+  EXPECT_TRUE(got.startsWith("HTTP/1.1 101")) << got.toStdString();
+  EXPECT_EQ(server_->ViewerCount(), 3);
+  ::close(other);
 }
 
 TEST_F(OverlayServerTest, OpenRequestsAreCapped) {
@@ -306,6 +362,37 @@ TEST_F(OverlayServerTest, EachAddressHasItsShareOfOpenRequests) {
   server_->Publish(Named("next"));
   EXPECT_TRUE(SpinUntil([&] { return ClosedByServer(held[0]) && ClosedByServer(held[1]); }));
   EXPECT_EQ(StatusOf(Get(port_, "/live.json")), 200);
+  for (int fd : held) ::close(fd);
+}
+
+TEST_F(OverlayServerTest, ANewAddressIsServedWhileOthersFillThePlace) {
+  OverlayLimits limits;
+  limits.maxRequests = 4;
+  limits.maxRequestsPerAddress = 2;
+  limits.longPollMs = 60000;
+  Start(limits);
+  server_->Publish(Named("now"));
+  const QByteArray poll = "GET /live.json?since=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<int> held;
+  for (int host : {1, 1, 2, 2}) {
+    held.push_back(RawClient(host));
+    ASSERT_TRUE(SpinUntil([&] { return ::send(held.back(), poll.data(), poll.size(), MSG_NOSIGNAL) == poll.size(); }));
+  }
+  ASSERT_TRUE(SpinUntil([&] { return server_->WaitingCount() == 4; }));
+  // A device of its own comes: the poll held longest, from an address
+  // holding the most, answers with the state as it is to make way.
+  held.push_back(RawClient(3));
+  ASSERT_TRUE(SpinUntil([&] { return ::send(held.back(), poll.data(), poll.size(), MSG_NOSIGNAL) == poll.size(); }));
+  QByteArray early;
+  ASSERT_TRUE(SpinUntil([&] { return ClosedByServer(held[0], &early); }));
+  EXPECT_EQ(StatusOf(early), 200);
+  EXPECT_EQ(Title(BodyOf(early)), "now");
+  ASSERT_TRUE(SpinUntil([&] { return server_->WaitingCount() == 4; }));
+  // Places are not passed back and forth: an address holding about as much
+  // as the others waits its turn ...
+  EXPECT_EQ(StatusOf(RawRequest(port_, "GET /live.json HTTP/1.1\r\n\r\n", 3000, QStringLiteral("127.0.0.1"))), 503);
+  // ... and a new one is served again.
+  EXPECT_EQ(StatusOf(RawRequest(port_, "GET /live.json HTTP/1.1\r\n\r\n", 10000, QStringLiteral("127.0.0.4"))), 200);
   for (int fd : held) ::close(fd);
 }
 

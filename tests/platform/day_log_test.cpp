@@ -1,6 +1,8 @@
 #include "platform/day_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -61,6 +63,51 @@ TEST_F(DayLogTest, DaysOlderThanTheLimitAreRemovedAndOtherFilesKept) {
   EXPECT_TRUE(fs::exists(dir_ / "tavolux-2026-11-15.log"));  // the 30th day back
   EXPECT_TRUE(fs::exists(dir_ / "ScbLog.txt"));
   EXPECT_TRUE(fs::exists(dir_ / "tavolux-notes.log"));
+}
+
+TEST_F(DayLogTest, OnlyFilesNamedForARealDayAreRemovedAndNeverThroughALink) {
+  const char* kept[] = {"tavolux-0000000000.log", "tavolux-1_operator.log", "tavolux-2026-02-30.log",
+                        "tavolux-1969-12-31.log", "tavolux-2026-1-015.log", "tavolux-2026_11_01.log"};
+  for (const char* name : kept) Write(name, "the operator's");
+  fs::create_directory(dir_ / "elsewhere");
+  Write("elsewhere/tavolux-2026-11-01.log", "not ours");
+  fs::create_symlink(dir_ / "elsewhere" / "tavolux-2026-11-01.log", dir_ / "tavolux-2026-11-02.log");
+  fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "Log");
+  DayLog linked(dir_ / "Log", DayLog::Limits{1 << 20, 30});
+  linked.Write("status", "through a link", Noon(2026, 12, 14));
+  EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "tavolux-2026-11-01.log"));
+  DayLog log(dir_, DayLog::Limits{1 << 20, 30});
+  log.Write("status", "web posting: off", Noon(2026, 12, 14));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "tavolux-2026-11-02.log"));
+  EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "tavolux-2026-11-01.log"));
+}
+
+TEST_F(DayLogTest, AnOversizeLineIsCutAndTheDayGoesOn) {
+  DayLog log(dir_, DayLog::Limits{64 * 1024, 30, 100});
+  log.Write("control", "set Title=" + std::string(1 << 20, 'x'), Noon(2026, 12, 13));
+  log.Write("control", "tab\there, escape\x1b[2J, nul" + std::string(1, '\0') + " end\x7f", Noon(2026, 12, 13));
+  EXPECT_EQ(Read(dir_ / "tavolux-2026-12-13.log"),
+            "12:00:00 control: set Title=" + std::string(90, 'x') + " [line cut: 1048586 bytes in all, 100 kept]\r\n" +
+                "12:00:00 control: tab\\x09here, escape\\x1B[2J, nul\\x00 end\\x7F\r\n");
+}
+
+TEST_F(DayLogTest, AWriteErrorIsToldAndTheLogGoesOnOnceThereIsRoom) {
+  DayLog log(dir_, DayLog::Limits{1 << 20, 30});
+  log.Write("upload", "before", Noon(2026, 12, 13));
+  const fs::path file = dir_ / "tavolux-2026-12-13.log";
+  // The system refuses to make the file longer, as a full disk would.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  rlimit small = before;
+  small.rlim_cur = fs::file_size(file) + 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int i = 0; i < 3; ++i) log.Write("upload", "while the disk is full", Noon(2026, 12, 13));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  log.Write("upload", "after", Noon(2026, 12, 13));
+  EXPECT_EQ(Read(file), "12:00:00 upload: before\r\n12:00:00 u\r\n"
+                        "12:00:00 log: 3 lines could not be written (write error)\r\n12:00:00 upload: after\r\n");
 }
 
 TEST_F(DayLogTest, AFolderThatCannotBeWrittenLosesTheLinesNotTheProgram) {

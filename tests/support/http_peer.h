@@ -20,11 +20,13 @@ inline bool SpinUntil(const std::function<bool()>& done, int ms = 10000) {
   return true;
 }
 
-// Sends `request` as it is and returns all the server sent until it closed.
-inline QByteArray RawRequest(quint16 port, const QByteArray& request, int ms = 10000) {
+// Sends `request` as it is and returns all the server sent until it closed;
+// from the loopback address `from` when one is given (a device of its own).
+inline QByteArray RawRequest(quint16 port, const QByteArray& request, int ms = 10000, const QString& from = {}) {
   QTcpSocket c;
   QByteArray got;
   QObject::connect(&c, &QTcpSocket::readyRead, [&] { got += c.readAll(); });
+  if (!from.isEmpty() && !c.bind(QHostAddress(from))) return {};
   c.connectToHost(QStringLiteral("127.0.0.1"), port);
   if (!SpinUntil([&] { return c.state() == QAbstractSocket::ConnectedState; }, ms)) return {};
   c.write(request);

@@ -39,6 +39,7 @@ class MosquittoBroker {
              bool anonymous = false) {
     if (!port) port = FreePort();
     if (!wsPort) wsPort = FreePort();
+    if (!certFile.empty() && !tlsPort) tlsPort = FreePort();
     // A log file, not a pipe: a pipe nobody reads would stop the broker once full.
     const auto log = dir_ / "mosquitto.log";
     std::string conf = "per_listener_settings false\npersistence false\nlog_dest file " + log.string() + "\n";
@@ -61,12 +62,15 @@ class MosquittoBroker {
     conf += "listener " + std::to_string(port) + " 127.0.0.1\n";
     // Without socket_domain the WebSocket listener takes every address.
     conf += "listener " + std::to_string(wsPort) + " 127.0.0.1\nprotocol websockets\nsocket_domain ipv4\n";
+    if (!certFile.empty())
+      conf += "listener " + std::to_string(tlsPort) + " 127.0.0.1\ncertfile " + certFile + "\nkeyfile " + keyFile + "\n";
     const auto file = dir_ / "mosquitto.conf";
     textfile::writeAtomic(file, conf);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start(Program(), {"-c", QString::fromStdString(file.string())});
-    const bool up = process_.waitForStarted(10000) && SpinUntil([&] { return Accepts(port) && Accepts(wsPort); });
+    const bool up = process_.waitForStarted(10000) &&
+                    SpinUntil([&] { return Accepts(port) && Accepts(wsPort) && (!tlsPort || Accepts(tlsPort)); });
     if (!up && error) *error = "mosquitto did not start: " + textfile::readBytes(log).value_or("");
     return up;
   }
@@ -79,6 +83,10 @@ class MosquittoBroker {
   }
 
   quint16 port = 0, wsPort = 0;
+  // A TLS listener on tlsPort with this certificate and key (PEM), when set
+  // before Start.
+  std::string certFile, keyFile;
+  quint16 tlsPort = 0;
 
  private:
   static bool Accepts(quint16 p) {

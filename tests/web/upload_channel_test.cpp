@@ -378,6 +378,8 @@ TEST_F(UploadChannelTest, AMissingSportFolderIsOfferedToBeMade) {
     EXPECT_EQ(ch.UploadMenuEnabled, yes);
     EXPECT_EQ(fs::is_directory(root_ / "synchro" / "Generic"), yes);
     EXPECT_EQ(ch.SetupState, 2);
+    // The question and its answer are in the log.
+    EXPECT_TRUE(Logged(Ui.asked[0] + (yes ? " -> Yes" : " -> No")));
     if (!yes) {
       EXPECT_TRUE(CloseButton.enabled);
       EXPECT_EQ(ch.Link().state, WebLinkState::Failed);
