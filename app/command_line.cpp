@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
@@ -36,6 +39,19 @@ const char* const kHelp =
 
 // TAVOLUX_VERSION comes from project() in CMakeLists.txt.
 const char* const kVersion = "Tavolux " TAVOLUX_VERSION "\n";
+
+std::string AboutText() {
+  // The sources' README when the program runs from them; a package does not carry it.
+  const std::string readme = TAVOLUX_README;
+  std::error_code error;
+  const std::string where = std::filesystem::exists(readme, error) ? readme : "README.md of the Tavolux sources";
+  return std::string("Tavolux ") + TAVOLUX_VERSION +
+         "\rLive results for diving, synchro and trampoline.\r\r"
+         "Licence: none chosen yet; all rights are reserved by the Tavolux authors "
+         "(/usr/share/doc/tavolux/copyright).\r"
+         "Read me: " + where + "\r"
+         "Options: tavolux --help, or man tavolux";
+}
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;

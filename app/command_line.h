@@ -25,3 +25,5 @@ extern const char* const kUsage;
 // The usage line and what each option does.
 extern const char* const kHelp;
 extern const char* const kVersion;
+// The Help > About text: version, licence and where the README is.
+std::string AboutText();

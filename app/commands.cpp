@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/command_line.h"
 #include "app/live_overlay.h"
 #include "app/settings_store.h"
 #include "app/site_commands.h"
@@ -30,6 +31,7 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
       {"RestoreDefaults", [](Tavolux& a) { RestoreDefaults(a); }},
       {"ResetFontSizes", [](Tavolux& a) { a.LayoutRefresh(); }},
       {"OpenLogFolder", [](Tavolux& a) { a.OpenLogFolderClick(); }},
+      {"About1", [](Tavolux& a) { a.Message(AboutText()); }},
       {"Diving", [](Tavolux& a) { SportSwitchClick(a, SportMode::Diving); }},
       {"Synchro", [](Tavolux& a) { SportSwitchClick(a, SportMode::Synchro); }},
       {"Trampoline", [](Tavolux& a) { SportSwitchClick(a, SportMode::Trampoline); }},

@@ -62,7 +62,7 @@ QJsonObject SponsorListJson(const TSponsorList& list) {
   grid.setRow(0, {"X", "Y", "JPEG Image"});
   for (std::size_t r = 0; r < list.Rows.size(); ++r)
     grid.setRow(static_cast<int>(r) + 1, {list.Rows[r].X, list.Rows[r].Y, list.Rows[r].Image});
-  QJsonObject out{{"visible", false}};
+  QJsonObject out{{"visible", list.visible}};
   ToJson{out}("SponsorGrid", grid);
   return out;
 }
@@ -74,15 +74,21 @@ void AddPlace(QJsonObject& form, const WindowPlace& at) {
   form.insert("top", at.bounds.top);
   form.insert("width", at.bounds.width);
   form.insert("height", at.bounds.height);
-  form.insert("screen", U(at.screen));
+  form.insert("screen", U(ShownScreenName(at.screen)));
   form.insert("fullScreen", at.fullScreen);
   form.insert("scaled", at.scaled);
 }
 
+// The window's place and what its output tab says of it ("screen HDMI-2 not
+// connected", "moved onto PROJ: ..."), empty when nothing.
 template <class Form>
 QJsonObject DisplayJson(const Tavolux& m, const Form& form, DisplayId id) {
   QJsonObject out = FormJson(form, form.visible);
-  AddPlace(out, m.Displays.Screens.Placed(id));
+  const DisplayScreens& screens = m.Displays.Screens;
+  AddPlace(out, screens.Placed(id));
+  // Without windows there are no screens to miss.
+  if (!screens.screens.empty())
+    out.insert("screenNote", U(ScreenNote(screens.Choice(SlotOf(id)), screens.screens, screens.Placed(id))));
   return out;
 }
 
@@ -109,12 +115,13 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TCountDownForm", DisplayJson(m, m.CountDownForm, DisplayId::CountDown));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
-  // Modal dialogs: never open when a dump is taken, their choices still count.
+  // Modal dialogs: their choices count whether open or not.
   root.insert("TEditForm", FormJson(m.EditForm, false));
   root.insert("TEditorForm", FormJson(m.EditorForm, false));
   root.insert("THeaderForm", FormJson(m.HeaderForm, false));
-  root.insert("TEventSelect", FormJson(m.EventSelect, false));
-  root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, false));
+  // A dump over the control channel can come while one of these is open.
+  root.insert("TEventSelect", FormJson(m.EventSelect, m.EventSelect.visible));
+  root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, m.EventSelectTramp.visible));
   root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -396,7 +396,8 @@ std::string Apply(Tavolux& app, const SettingKey& k, std::string_view value) {
     case KeyKind::Spin: {
       if (!isNumber) return "expected a number";
       SpinEdit& spin = k.spin(app);
-      spin.value = std::clamp(n, spin.minValue, spin.maxValue);
+      if (n < spin.minValue || n > spin.maxValue) return "out of range";
+      spin.value = n;
       return {};
     }
     case KeyKind::Bold:

@@ -281,9 +281,11 @@ void FinalResults1Click(Tavolux& a) {
 
 void Settings1Click(Tavolux& a) {
   const std::string& host = a.Upload->Settings().WebHost;
-  std::string text = SiteSettingsText(a.State.ResMode, host);
-  if (host.empty()) text += "\rNo web host is set: Upload > Upload Settings.";
-  a.Message(text);
+  // Without a host the address would read "http:///diving/Generic".
+  if (host.empty())
+    a.Message("Results Location : no web host set\rSet the web host with Upload > Upload Settings.");
+  else
+    a.Message(SiteSettingsText(a.State.ResMode, host));
 }
 
 const std::vector<LinkItem>& LinkItems() {

@@ -38,8 +38,9 @@ int Tavolux::ChooseTrampolineEvent() {
 }
 
 fs::path Tavolux::ExportFolder() const {
-  const std::string& program = Form.QVNRKTFile.text;
-  return ExportPdfFolder(program.empty() ? std::string(kMeetManagerProgram) : program);
+  const std::string program = Form.QVNRKTFile.text.empty() ? std::string(kMeetManagerProgram) : Form.QVNRKTFile.text;
+  if (program.empty()) return workingFolder_ / "Exports" / "pdf";
+  return ExportPdfFolder(program);
 }
 
 void Tavolux::ImportandUploadStartListClick() {

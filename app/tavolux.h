@@ -44,8 +44,14 @@
 
 class OverlayServer;
 
-// Where the meet manager's program is until the operator says otherwise.
+// Where the meet manager's program is until the operator says otherwise. It
+// installs on Windows only; elsewhere nothing is assumed and its exports are
+// looked for in the working folder.
+#ifdef _WIN32
 inline constexpr const char* kMeetManagerProgram = "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe";
+#else
+inline constexpr const char* kMeetManagerProgram = "";
+#endif
 
 class Tavolux : public QObject {
   Q_OBJECT

@@ -71,10 +71,11 @@ class OperatorUi {
   virtual bool Confirm(const std::string& text) { (void)text; return true; }
   // One line of a settings form.
   struct Field {
-    enum Kind { Text, Secret, Number, Check };
+    enum Kind { Text, Secret, Number, Check, Choice };
     std::string label;
     Kind kind = Text;
     std::string value;  // "True"/"False" for a check box
+    std::vector<std::string> choices = {};  // a drop-down's entries; the value is one of them
   };
   // A form the operator fills in; true on OK. Without windows the values
   // stay as they are and OK answers.

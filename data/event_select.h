@@ -37,6 +37,7 @@ struct TEventSelect {
   std::vector<int> colWidths;
   std::vector<bool> colVisible;
   int Row = 0;  // the selected row; 0 (the header) is none
+  bool visible = false;  // while its dialog is open
   // The row whose code is `code` (case ignored); 0 when none.
   int FindCode(std::string_view code) const;
 

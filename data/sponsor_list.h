@@ -32,6 +32,7 @@ class TSponsorList {
 
   // Never empty: with no sponsor one placeholder row stands in the grid.
   std::vector<SponsorRow> Rows;
+  bool visible = false;  // while its dialog is open
   bool OnlyPlaceholder() const { return Rows.size() == 1 && Rows[0].Image == kNone; }
 
   void Load(const IniFile& ini);

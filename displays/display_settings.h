@@ -24,15 +24,20 @@ struct DisplayStyles {
   std::string backgroundImage;
 };
 
+// The largest window side the toolkits and graphics cards take; a video wall
+// of three 4K screens is 11520 pixels wide.
+constexpr int kMaxWindowSide = 16384;
+constexpr SpinEdit Side(int value) { return SpinEdit{value, -10000, kMaxWindowSide}; }
+
 // The 22 position and size edits of the output tabs, and the video window's.
 struct WindowPositions {
-  SpinEdit SLeft{801}, STop{0}, SWidth{800}, SHeight{600};
-  SpinEdit CLeft{0}, CTop{0}, CWidth{800}, CHeight{600};
+  SpinEdit SLeft{801}, STop{0}, SWidth = Side(800), SHeight = Side(600);
+  SpinEdit CLeft{0}, CTop{0}, CWidth = Side(800), CHeight = Side(600);
   SpinEdit CFLeft{0}, CFTop{0};
-  SpinEdit NumLeft{0}, NumTop{0}, NumWidth{800}, NumHeight{600};
-  SpinEdit CountLeft{0}, CountTop{0}, CountWidth{800}, CountHeight{600};
-  SpinEdit SpLeft{0}, SpTop{0}, SpWidth{800}, SpHeight{600};
-  SpinEdit VideoLeft{0}, VideoTop{0}, VideoWidth{1024}, VideoHeight{768};
+  SpinEdit NumLeft{0}, NumTop{0}, NumWidth = Side(800), NumHeight = Side(600);
+  SpinEdit CountLeft{0}, CountTop{0}, CountWidth = Side(800), CountHeight = Side(600);
+  SpinEdit SpLeft{0}, SpTop{0}, SpWidth = Side(800), SpHeight = Side(600);
+  SpinEdit VideoLeft{0}, VideoTop{0}, VideoWidth = Side(1024), VideoHeight = Side(768);
 
   template <class F, class V>
   static void visitControls(F& f, V&& v) {

@@ -1,5 +1,7 @@
 #include "displays/grid_drawing.h"
 
+#include <algorithm>
+
 #include "core/text_ops.h"
 
 namespace {
@@ -50,8 +52,20 @@ void ShortenIfNeeded(CellLook& look, const StringGrid& g, int col, const GridDra
 
 // Fields come padded from the standings file; blanks would push a centred or
 // right-aligned text off its cell.
-CellLook Finish(CellLook look) {
+// A centred text wider than its cell (a club name where a nation code
+// usually stands) would lose its first letters; it starts at the left instead
+// and loses its end, as a long name does. Totals and ranks never get here too
+// wide: the layout sizes their columns.
+void KeepTheStart(CellLook& look, const StringGrid& g, int col, const TextMetrics* m) {
+  if (!m || look.align != HAlign::Center || col >= static_cast<int>(g.colWidths.size())) return;
+  if (m->TextWidth(look.font, look.text) <= g.colWidths[static_cast<std::size_t>(col)]) return;
+  look.align = HAlign::Left;
+  look.inset = 2;
+}
+
+CellLook Finish(CellLook look, const StringGrid& g, int col, const TextMetrics* m) {
   if (look.align != HAlign::Left) look.text = Trim(look.text);
+  KeepTheStart(look, g, col, m);
   return look;
 }
 
@@ -74,7 +88,7 @@ CellLook SpectatorCell(const StringGrid& g, int col, int row, const CellRect& r,
     if (col == 2 && ctx.sport == SportMode::Trampoline && ctx.stripCategoryTags) look.text = ctx.stripCategoryTags(look.text);
     ShortenIfNeeded(look, g, col, ctx);
   }
-  return Finish(look);
+  return Finish(look, g, col, ctx.metrics);
 }
 
 CellLook SynchroCell(const StringGrid& g, int col, int row, const CellRect& r, const GridDrawContext& ctx) {
@@ -87,7 +101,7 @@ CellLook SynchroCell(const StringGrid& g, int col, int row, const CellRect& r, c
   } else {
     ShortenIfNeeded(look, g, col, ctx);
   }
-  return Finish(look);
+  return Finish(look, g, col, ctx.metrics);
 }
 
 namespace {
@@ -106,7 +120,7 @@ CellLook CommentatorCell(const StringGrid& g, int col, int row, const GridDrawCo
   look.text = g.cell(col, row);
   look.top = 2;
   CommentatorColumns(look, col, ctx);
-  return Finish(look);
+  return Finish(look, g, col, ctx.metrics);
 }
 
 Font FinalsGridFont() { return Font{"Arial", 22, true, false, false, false, clBlack}; }
@@ -117,7 +131,7 @@ CellLook FinalsCell(const StringGrid& g, int col, int row, const GridDrawContext
   look.font = FinalsGridFont();
   look.font.color = color;
   CommentatorColumns(look, col, ctx);
-  return Finish(look);
+  return Finish(look, g, col, ctx.metrics);
 }
 
 CellLook PointsNeededCell(const StringGrid& g, int col, int row) {
@@ -142,5 +156,5 @@ CellLook VideoCell(const StringGrid& g, int col, int row, const GridDrawContext&
   CommentatorColumns(look, col, ctx);
   if (col == 2 && ctx.windowWidth <= 800 && ctx.metrics)
     look.text = ShortenName(look.text, g.colWidths.size() > 2 ? g.colWidths[2] : 0, look.font, *ctx.metrics);
-  return Finish(look);
+  return Finish(look, g, col, ctx.metrics);
 }

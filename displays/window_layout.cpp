@@ -3,6 +3,7 @@
 #include "displays/grid_drawing.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -62,11 +63,42 @@ void TwoRows(StringGrid& grid, int rowHeight) {
   grid.bounds.height = 2 * rowHeight;
 }
 
-void DivingGrid(StringGrid& grid, const TextMetrics& m, int gridWidth, const char* c0, const char* c3, const char* c4) {
-  const Font& f = grid.font;
-  grid.colWidths = {Width(m, f, c0), Width(m, f, "88 (88)"), 0, Width(m, f, c3), Width(m, f, c4)};
+// The grids draw every row bold, whatever the font chosen.
+Font Bold(Font f) {
+  f.bold = true;
+  return f;
+}
+
+// The widest total a sport writes: the standings file's total field is seven
+// characters, three decimals in trampoline ("109.360"), two in diving.
+const char* WidestTotal(SportMode sport) { return sport == SportMode::Trampoline ? "888.888" : "888.88"; }
+
+// A total column is drawn one "88" in from its right edge; it takes the wider
+// of its usual rule and the sport's widest total with that margin.
+int TotalColumn(const TextMetrics& m, const Font& f, const char* rule, SportMode sport) {
+  return std::max(Width(m, f, rule), Width(m, f, WidestTotal(sport)) + m.TextWidth(f, "88"));
+}
+
+void DivingGrid(StringGrid& grid, const TextMetrics& m, int gridWidth, const char* c0, const char* c3, const char* c4,
+                SportMode sport) {
+  Font f = Bold(grid.font);
+  // The club column holds its heading in either language whole.
+  int club = std::max({Width(m, f, c4), Width(m, f, "Nation"), Width(m, f, "\xc9quipe")});
+  grid.colWidths = {Width(m, f, c0), Width(m, f, "88 (88)"), 0, TotalColumn(m, f, c3, sport), club};
   FillColumn(grid, 2, gridWidth);
   grid.bounds.width = gridWidth;
+}
+
+// The commentator and finals grids keep their design widths unless their font
+// needs more for a rank or a total; the name column gives way.
+void FixedGrid(StringGrid& grid, const Font& drawn, const TextMetrics& m, std::initializer_list<int> design) {
+  std::vector<int> w(design);
+  w[0] = std::max(w[0], Width(m, drawn, "*"));
+  w[1] = std::max(w[1], Width(m, drawn, "88 (88)"));
+  w[3] = std::max(w[3], Width(m, drawn, WidestTotal(SportMode::Diving)) + m.TextWidth(drawn, "88"));
+  w[4] = std::max({w[4], Width(m, drawn, "Nation"), Width(m, drawn, "\xc9quipe")});
+  grid.colWidths = w;
+  FillColumn(grid, 2, grid.bounds.width);
 }
 
 // The top six take the height of their font; the points grid keeps its rows
@@ -77,6 +109,7 @@ void FinalsGridGeometry(TCommentatorFinalsForm& f, const TextMetrics& m) {
   StringGrid& needed = f.GridPointsNeeded;
   needed.colWidths = {Width(m, font, "#6") + 16, Width(m, font, "Points") + 6, 0};
   FillColumn(needed, 2, needed.bounds.width);
+  FixedGrid(f.ResGrid, font, m, {15, 90, 0, 120, 90});
 }
 
 void SpectatorGeometry(TScreenForm& s, const LayoutContext& ctx, bool trampoline) {
@@ -90,9 +123,9 @@ void SpectatorGeometry(TScreenForm& s, const LayoutContext& ctx, bool trampoline
   int gridWidth = std::max(0, s.bounds.width - 4);
   bool narrow = s.bounds.width < 500 || ctx.nationMode;
   if (trampoline)
-    DivingGrid(s.ResGrid, m, gridWidth, "**", "8888.88  ", ctx.nationMode ? "DDDD" : "DDDDDDDDDD");
+    DivingGrid(s.ResGrid, m, gridWidth, "**", "8888.88  ", ctx.nationMode ? "DDDD" : "DDDDDDDDDD", ctx.sport);
   else
-    DivingGrid(s.ResGrid, m, gridWidth, "*", "88888.88  ", narrow ? "DDDD" : "DDDDDDDDDD");
+    DivingGrid(s.ResGrid, m, gridWidth, "*", "88888.88  ", narrow ? "DDDD" : "DDDDDDDDDD", ctx.sport);
   TwoRows(s.ResGrid, h);
 }
 
@@ -104,7 +137,7 @@ void VideoGeometry(TVideoForm& v, const LayoutContext& ctx) {
   v.PanelMain.bounds = {0, v.PanelTop.bounds.height, v.bounds.width, v.bounds.height - v.PanelTop.bounds.height};
   v.PanelBottom.bounds.width = v.bounds.width;
   int gridWidth = std::max(0, v.bounds.width - 4);
-  DivingGrid(v.ResGrid, m, gridWidth, "*", "8888.88  ", v.bounds.width < 501 ? "DDDDD" : "DDDDDDDDDD");
+  DivingGrid(v.ResGrid, m, gridWidth, "*", "8888.88  ", v.bounds.width < 501 ? "DDDDD" : "DDDDDDDDDD", ctx.sport);
   TwoRows(v.ResGrid, h);
 }
 
@@ -123,7 +156,7 @@ void SynchroGeometry(TSynchroForm& s, const LayoutContext& ctx) {
   for (int c = 3; c <= lastHidden; ++c) w[static_cast<std::size_t>(c)] = 0;
   w[10] = Width(m, f, "88888888.8888 ");
   // Scores are drawn one "88" in from the edge, as the diving totals.
-  w[11] = Width(m, f, "888.8888 ") + Width(m, f, "88");
+  w[11] = std::max(Width(m, f, "888.8888 "), Width(m, f, "Combined")) + Width(m, f, "88");
   int scores = 0;
   for (int c = 3; c <= 11; ++c) scores += w[static_cast<std::size_t>(c)];
   if (ctx.nationMode)
@@ -190,7 +223,10 @@ void ApplyWindowLayout(DisplayWindows& w, const WindowPositions& pos, DisplaySty
   // The commentator grid and the finals mark boxes keep their own colours.
   w.Commentator.ResGrid.color = TCommentatorForm::kGridColor;
   for (std::size_t i = 0; i < w.Finals.LScores.size(); ++i) w.Finals.LScores[i].color = TCommentatorFinalsForm::MarkColor(i);
-  FinalsGridGeometry(w.Finals, *ctx.metrics);
+  if (ctx.metrics) {
+    FinalsGridGeometry(w.Finals, *ctx.metrics);
+    FixedGrid(w.Commentator.ResGrid, Bold(w.Commentator.ResGrid.font), *ctx.metrics, {15, 90, 0, 92, 110});
+  }
   TNumberBoardForm& nb = w.NumberBoard;
   nb.SynchroBackground.color = styles.numberBoardColor;
   for (Label* l : {&nb.LDiver, &nb.LDive, &nb.LHeight}) l->color = styles.numberBoardColor;

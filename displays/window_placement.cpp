@@ -1,5 +1,7 @@
 #include "displays/window_placement.h"
 
+#include <algorithm>
+
 #include "displays/display_windows.h"
 
 namespace {
@@ -26,6 +28,20 @@ const ScreenInfo* Under(const std::vector<ScreenInfo>& screens, const Bounds& b)
   for (const ScreenInfo& s : screens)
     if (Intersects(s.geometry, b)) return &s;
   return nullptr;
+}
+
+// Moves a window that reaches past a screen's edge back onto it (its top left
+// corner first when it is larger than the screen). True when it moved.
+bool KeepOn(Bounds& b, const Bounds& screen) {
+  auto clamp = [](int at, int size, int start, int length) {
+    return std::max(start, std::min(at, start + length - size));
+  };
+  int left = clamp(b.left, b.width, screen.left, screen.width);
+  int top = clamp(b.top, b.height, screen.top, screen.height);
+  bool moved = left != b.left || top != b.top;
+  b.left = left;
+  b.top = top;
+  return moved;
 }
 
 }  // namespace
@@ -60,6 +76,7 @@ WindowPlace PlaceWindow(const Bounds& typed, const ScreenChoice& choice, const s
   } else if ((target = Find(screens, choice.screen))) {
     at.bounds.left += target->geometry.left;
     at.bounds.top += target->geometry.top;
+    if (!choice.fullScreen) at.movedIn = KeepOn(at.bounds, target->geometry);
   } else if (!screens.empty()) {
     const Bounds& main = screens.front().geometry;
     at.bounds.left += main.left;
@@ -81,9 +98,18 @@ WindowPlace PlaceWindow(const Bounds& typed, const ScreenChoice& choice, const s
   return at;
 }
 
+std::string ShownScreenName(const std::string& name) { return name.substr(0, kShownScreenName); }
+
 std::string ScreenNote(const ScreenChoice& choice, const std::vector<ScreenInfo>& screens) {
   if (choice.screen.empty() || Find(screens, choice.screen)) return {};
-  return "screen " + choice.screen + " not connected";
+  return "screen " + ShownScreenName(choice.screen) + " not connected";
+}
+
+std::string ScreenNote(const ScreenChoice& choice, const std::vector<ScreenInfo>& screens, const WindowPlace& placed) {
+  std::string note = ScreenNote(choice, screens);
+  if (note.empty() && placed.movedIn)
+    note = "moved onto " + ShownScreenName(choice.screen) + ": Left and Top put part of the window off it";
+  return note;
 }
 
 const Bounds& FormBounds(const DisplayWindows& w, DisplayId id) {

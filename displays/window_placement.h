@@ -38,6 +38,8 @@ struct WindowPlace {
   std::string screen;  // the screen under its centre; empty when none
   bool fullScreen = false;
   bool scaled = false;
+  // The typed offsets put part of it off its chosen screen: it was moved onto it.
+  bool movedIn = false;
 };
 
 struct DisplayScreens {
@@ -51,14 +53,22 @@ struct DisplayScreens {
   const WindowPlace& Placed(DisplayId id) const { return placed[static_cast<std::size_t>(id)]; }
 };
 
-// A named screen places the window at the typed offsets from its corner, or
-// fills it when full screen. A named screen that is missing leaves the window
+// A named screen places the window at the typed offsets from its corner,
+// moved in where they would put part of it off that screen, or fills it when
+// full screen. A named screen that is missing leaves the window
 // at the typed offsets from the main screen's corner, and never off every
 // screen. No screen named: the typed position, as it always was.
 WindowPlace PlaceWindow(const Bounds& typed, const ScreenChoice& choice, const std::vector<ScreenInfo>& screens);
 
+// A screen's name as the output tabs and the dump show it: its first 60
+// characters, however long a name the system or the settings give.
+constexpr std::size_t kShownScreenName = 60;
+std::string ShownScreenName(const std::string& name);
+
 // "screen HDMI-2 not connected" when the chosen screen is missing, else empty.
 std::string ScreenNote(const ScreenChoice& choice, const std::vector<ScreenInfo>& screens);
+// The same, or "moved onto PROJ: ..." when the window had to be moved onto its screen.
+std::string ScreenNote(const ScreenChoice& choice, const std::vector<ScreenInfo>& screens, const WindowPlace& placed);
 
 struct DisplayWindows;
 const Bounds& FormBounds(const DisplayWindows& w, DisplayId id);

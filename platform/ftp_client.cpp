@@ -315,7 +315,7 @@ void FtpClient::fail(const std::string& where, int code, std::string* error) {
   if (c == CURLE_LOGIN_DENIED) {
     text = "Login to " + options_.host + " refused: check the user name and " +
            (options_.sftp && !options_.keyFile.empty() ? "the key file and its passphrase" : "password") +
-           " in Upload.ini";
+           " in Upload > Upload Settings";
   } else {
     text = std::string(curl_easy_strerror(c));
     if (curl_->errorText[0]) text += ": " + std::string(curl_->errorText);

@@ -126,7 +126,7 @@ const char* const kFieldLabels[] = {"FTP host",
                                     "Port (21 FTP, 22 SFTP)",
                                     "User name",
                                     "Password (or key passphrase)",
-                                    "Protocol (FTP, FTPS or SFTP)",
+                                    "Protocol",
                                     "SFTP key file",
                                     "SFTP host key (SHA256:...)",
                                     "Web host",
@@ -146,10 +146,11 @@ std::vector<OperatorUi::Field> UploadSettingsFields(const UploadSettings& s) {
                                 s.Protocol,      s.KeyFile,              s.HostKeySHA256, s.WebHost,
                                 s.AlternateHost, s.DomainFolder,         s.Passive ? "True" : "False",
                                 s.TrustedFingerprint, s.StyleHost, s.FontHost, s.BiographyHost, s.HomePage};
-  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Text, F::Text, F::Text, F::Text,
-                           F::Text, F::Text,   F::Check, F::Text,  F::Text, F::Text, F::Text, F::Text};
+  const F::Kind kinds[] = {F::Text, F::Number, F::Text, F::Secret, F::Choice, F::Text, F::Text, F::Text,
+                           F::Text, F::Text,   F::Check, F::Text,  F::Text,   F::Text, F::Text, F::Text};
   std::vector<F> fields;
   for (std::size_t i = 0; i < std::size(values); ++i) fields.push_back({kFieldLabels[i], kinds[i], values[i]});
+  fields[4].choices = {"FTP", "FTPS", "SFTP"};
   return fields;
 }
 

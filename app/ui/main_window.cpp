@@ -30,6 +30,7 @@
 #include "app/tavolux.h"
 #include "app/ui/output_tabs.h"
 #include "scoreboard/ui/scoreboard_menu.h"
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/settings_store.h"
 #include "app/ui/site_menus.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   // Where the meet manager's program is: its PDF exports sit beside it (Flash mode).
   meetManager_ = new QLineEdit;
   meetManager_->setObjectName(QStringLiteral("QVNRKTFile"));
+  meetManager_->setPlaceholderText(QStringLiteral("not set: exports are looked for in the working folder"));
   auto* chooseMeetManager = new QPushButton(QStringLiteral(".."));
   chooseMeetManager->setObjectName(QStringLiteral("QVNRKTFileBrowse"));
   auto* meetManagerRow = new QHBoxLayout;
@@ -439,11 +441,18 @@ void MainWindow::BuildMenus() {
           [this] { main_.Guarded("UploadSettings1Click", [this] { main_.Upload->EditSettings(); }); });
 
   AddSiteMenus(menuBar(), main_, this);
+  // Last on the bar, as on every desktop.
+  QMenu* help = new QMenu(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("Help1"));
+  QAction* about = help->addAction(QStringLiteral("About Tavolux"));
+  about->setObjectName(QStringLiteral("About1"));
+  connect(about, &QAction::triggered, this, [this] { main_.Guarded("About1Click", [this] { main_.Message(AboutText()); }); });
   AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
   AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
     main_.Competitors.RebuildKnownCompetitors();
     emit main_.changed();
   });
+  menuBar()->addMenu(help);
 }
 
 void MainWindow::BuildJudgesPage() {
@@ -608,11 +617,11 @@ void MainWindow::Refresh() {
     fieldPalette.setColor(QPalette::WindowText, Qt::black);
     field->setPalette(fieldPalette);
   }
-  // The upload counter names itself in the titles once posting has run.
+  // The upload counter names itself in the operator window's caption once
+  // posting has run. Not in the application's display name: the toolkit
+  // appends that to the title of every window.
   const QString caption = main_.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(main_.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
-  if (!main_.AppTitle.empty() && QGuiApplication::applicationDisplayName() != U(main_.AppTitle))
-    QGuiApplication::setApplicationDisplayName(U(main_.AppTitle));
   sync(freeze_, main_.Form.FreezeScb);
   sync(showOfficial_, main_.Form.ShowOfficial);
   sync(autoSwitch_, main_.Form.AutoSwitchTramp);

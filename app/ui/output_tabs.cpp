@@ -213,6 +213,7 @@ void OutputTabsWidget::AddSpins(QWidget* page, std::initializer_list<const char*
       if (refreshing_) return;
       edit->value = value;
       main_.Guarded("PositionChange", [this] { main_.LayoutRefresh(); });
+      RefreshScreens();  // a window moved onto its screen says so
     });
   }
   static_cast<QBoxLayout*>(page->layout())->addLayout(form);
@@ -270,12 +271,20 @@ void OutputTabsWidget::RefreshScreens() {
     QStringList texts{QStringLiteral("Position as typed")};
     QStringList names{QString()};
     for (const ScreenInfo& s : screens.screens) {
-      texts << QStringLiteral("%1 (%2 x %3)").arg(FromCp1252(s.name)).arg(s.geometry.width).arg(s.geometry.height);
+      texts << QStringLiteral("%1 (%2 x %3)")
+                   .arg(FromCp1252(ShownScreenName(s.name)))
+                   .arg(s.geometry.width)
+                   .arg(s.geometry.height);
       names << FromCp1252(s.name);
     }
-    const std::string note = ScreenNote(choice, screens.screens);
-    if (!note.empty()) {
-      texts << FromCp1252(choice.screen) + QStringLiteral(" (not connected)");
+    // The spectator tab places the window of the sport in use.
+    DisplayId shown = row.slot == ScreenSlot::Spectator && main_.State.ResMode == SportMode::Synchro ? DisplayId::Synchro
+                                                                                                  : DisplayId::Screen;
+    for (int i = 0; i < kDisplayIds && row.slot != ScreenSlot::Spectator; ++i)
+      if (SlotOf(static_cast<DisplayId>(i)) == row.slot) shown = static_cast<DisplayId>(i);
+    const std::string note = ScreenNote(choice, screens.screens, screens.Placed(shown));
+    if (!ScreenNote(choice, screens.screens).empty()) {
+      texts << FromCp1252(ShownScreenName(choice.screen)) + QStringLiteral(" (not connected)");
       names << FromCp1252(choice.screen);
     }
     bool same = row.screen->count() == texts.size();

@@ -2,9 +2,12 @@
 
 #include "data/ui/event_select_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDesktopServices>
@@ -262,6 +265,11 @@ bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields
       auto* box = new QCheckBox;
       box->setChecked(f.value == "True");
       editor = box;
+    } else if (f.kind == Field::Choice) {
+      auto* box = new QComboBox;
+      for (const std::string& c : f.choices) box->addItem(U(c));
+      box->setCurrentIndex(std::max(0, box->findText(U(f.value))));
+      editor = box;
     } else {
       auto* edit = new QLineEdit(U(f.value));
       edit->setMinimumWidth(320);
@@ -280,6 +288,7 @@ bool WidgetUi::EditFields(const std::string& caption, std::vector<Field>& fields
   if (dialog.exec() != QDialog::Accepted) return false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (auto* box = qobject_cast<QCheckBox*>(editors[i])) fields[i].value = box->isChecked() ? "True" : "False";
+    else if (auto* choice = qobject_cast<QComboBox*>(editors[i])) fields[i].value = B(choice->currentText());
     else fields[i].value = B(static_cast<QLineEdit*>(editors[i])->text());
   }
   return true;

@@ -160,7 +160,11 @@ void EventSelectDialog::TryAccept() {
 
 bool ExecEventSelect(TEventSelect& form, QWidget* parent) {
   EventSelectDialog dialog(form, parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  form.visible = true;
+  int result = dialog.exec();
+  form.visible = false;
+  if (result != QDialog::Accepted) return false;
   form = dialog.Form();
+  form.visible = false;
   return true;
 }

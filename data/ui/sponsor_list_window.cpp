@@ -80,5 +80,7 @@ class SponsorListDialog : public QDialog {
 void RunSponsorListDialog(TSponsorList& list, IniFile& ini, QWidget* parent) {
   list.Load(ini);
   SponsorListDialog dialog(list, ini, parent);
+  list.visible = true;
   dialog.exec();
+  list.visible = false;
 }

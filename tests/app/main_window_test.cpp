@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -33,7 +36,14 @@
 #include "app/sport_modes.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/screen_dump.h"
 #include "app/ui/main_window.h"
+#include "data/ui/event_select_window.h"
+#include "data/ui/sponsor_list_window.h"
+#include "platform/ini_file.h"
+#include "web/upload_settings.h"
 #include "app/ui/spy_window.h"
 #include "app/ui/widget_ui.h"
 
@@ -111,6 +121,115 @@ TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   EXPECT_FALSE(spy->isVisible());
 
   if (const char* shot = std::getenv("TAVOLUX_SCREENSHOT")) window.grab().save(shot);
+}
+
+// The counter is in the operator window's caption only: the toolkit appends the
+// application's display name to the title of every window, so it stays unset.
+TEST_F(MainWindowTest, TheUploadCounterIsInTheOperatorCaptionOnly) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  MainWindow window(main);
+  window.show();
+  const QString before = QGuiApplication::applicationDisplayName();
+  for (int n : {11, 12}) {
+    main.AppTitle = std::to_string(n) + " uploads";
+    main.WindowCaption = "T X - " + std::to_string(n) + " uploads";
+    emit main.changed();
+  }
+  EXPECT_EQ(window.windowTitle(), "T X - 12 uploads");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), before);
+  EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains("uploads"));
+}
+
+// A dump taken while a dialog is open (over the control channel) says so.
+TEST_F(MainWindowTest, TheDumpSaysWhichDialogIsOpen) {
+  OperatorUi ui;
+  Tavolux main(dir_, ui);
+  const char* forms[] = {"TEventSelect", "TEventSelectTramp", "TSponsorList"};
+  std::function<void()> open[] = {
+      [&] { ExecEventSelect(main.EventSelect, nullptr); },
+      [&] { ExecEventSelect(main.EventSelectTramp, nullptr); },
+      [&] {
+        IniFile ini(dir_ / "Resolution.ini");
+        RunSponsorListDialog(*main.Sponsors, ini, nullptr);
+      },
+  };
+  for (int i = 0; i < 3; ++i) {
+    QJsonObject during;
+    QTimer::singleShot(0, [&] {
+      during = QJsonDocument::fromJson(DumpScreens(main)).object();
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    open[i]();
+    for (int j = 0; j < 3; ++j)
+      EXPECT_EQ(during[forms[j]].toObject()["visible"].toBool(), i == j) << forms[i] << " open: " << forms[j];
+    const QJsonObject after = QJsonDocument::fromJson(DumpScreens(main)).object();
+    EXPECT_FALSE(after[forms[i]].toObject()["visible"].toBool()) << forms[i] << " closed";
+  }
+}
+
+// Help > About, last on the menu bar: the version, the licence and where the README is.
+TEST_F(MainWindowTest, HelpAboutGivesTheVersionTheLicenceAndTheReadme) {
+  WidgetUi ui;
+  Tavolux main(dir_, ui);
+  MainWindow window(main);
+  ui.SetWindow(&window);
+  window.show();
+  auto* help = window.findChild<QMenu*>("Help1");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(window.menuBar()->actions().back(), help->menuAction());
+  ASSERT_EQ(help->actions().size(), 1);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->text();
+    if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) box->grab().save(QString(out) + "/about.png");
+    box->accept();
+  });
+  help->actions()[0]->trigger();
+  std::string version = kVersion;
+  version.pop_back();  // its line end
+  EXPECT_TRUE(shown.startsWith(QString::fromStdString(version))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Licence:")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("README.md")) << shown.toStdString();
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  EXPECT_EQ(Click(main, "About1"), "") << "reachable by name too";
+}
+
+// The protocol is chosen from a drop-down, never typed.
+TEST(WidgetUiTest, UploadSettingsOfferTheProtocolsInADropDown) {
+  QWidget window;
+  WidgetUi ui;
+  ui.SetWindow(&window);
+  UploadSettings settings;
+  settings.Protocol = "FTPS";
+  std::vector<OperatorUi::Field> fields = UploadSettingsFields(settings);
+  QStringList offered;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto boxes = dialog->findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    for (int i = 0; i < boxes[0]->count(); ++i) offered << boxes[0]->itemText(i);
+    shown = boxes[0]->currentText();
+    boxes[0]->setCurrentText("SFTP");
+    dialog->resize(dialog->sizeHint());
+    if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) dialog->grab().save(QString(out) + "/upload_settings.png");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ui.EditFields("Upload Settings", fields));
+  EXPECT_EQ(offered, (QStringList{"FTP", "FTPS", "SFTP"}));
+  EXPECT_EQ(shown, "FTPS");
+  UploadSettings read;
+  std::string error;
+  ASSERT_TRUE(ReadUploadSettingsFields(fields, read, &error)) << error;
+  EXPECT_EQ(read.Protocol, "SFTP");
 }
 
 TEST(WidgetUiTest, MessagesBeforeTheWindowWaitForIt) {

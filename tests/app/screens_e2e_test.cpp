@@ -33,8 +33,8 @@ TEST_F(ScreensE2eTest, WindowsStandOnTheChosenScreenAndTheDumpSaysWhere) {
   p.setProcessEnvironment(env);
   p.start(QString(TAVOLUX_BINARY_DIR) + "/bin/tavolux",
           {"--working-dir", Dir(), "--set", "SpectatorScreen=PROJ", "--set", "SpectatorFullScreen=1", "--set",
-           "SpectatorScale=1", "--set", "NumberBoardScreen=HDMI-2", "--set", "NumLeft=40", "--dump-screens",
-           QString::fromStdString(dump.string())});
+           "SpectatorScale=1", "--set", "NumberBoardScreen=HDMI-2", "--set", "NumLeft=40", "--set",
+           "CountdownScreen=" + QString(5000, 'X'), "--dump-screens", QString::fromStdString(dump.string())});
   ASSERT_TRUE(p.waitForStarted());
   QJsonObject spectator;
   for (int i = 0; i < 600 && spectator["screen"].toString() != "PROJ"; ++i) {
@@ -55,6 +55,11 @@ TEST_F(ScreensE2eTest, WindowsStandOnTheChosenScreenAndTheDumpSaysWhere) {
   EXPECT_EQ(board["screen"].toString(), "HALL");
   EXPECT_EQ(board["left"].toInt(), 40);
   EXPECT_FALSE(board["fullScreen"].toBool());
+  EXPECT_EQ(board["screenNote"].toString(), "screen HDMI-2 not connected");
+  EXPECT_EQ(spectator["screenNote"].toString(), "");
+  // A name of thousands of characters is shown by its first 60.
+  EXPECT_EQ(Dump(dump)["TCountDownForm"].toObject()["screenNote"].toString(),
+            "screen " + QString(60, 'X') + " not connected");
   QJsonObject commentator = Dump(dump)["TCommentatorForm"].toObject();
   EXPECT_EQ(commentator["width"].toInt(), 800);
   EXPECT_FALSE(commentator["scaled"].toBool());

@@ -136,6 +136,35 @@ TEST_F(SettingsStoreTest, BadValuesFallBackToDefaults) {
   EXPECT_EQ(main.Form.OutputControl.index, 0);
 }
 
+// A window side up to 16384 pixels is taken; beyond it, and a position beyond
+// its range, is refused as any out-of-range value, and the value stays.
+TEST_F(SettingsStoreTest, WindowSidesOver16384AreRefusedLikeOtherOutOfRangeValues) {
+  Tavolux main(dir_, ui_);
+  StartUp(main);
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* error;
+    const SpinEdit& spin;
+    int expected;
+  };
+  const WindowPositions& p = main.Form.Positions;
+  const Case cases[] = {
+      {"SWidth", "16384", "", p.SWidth, 16384},
+      {"SWidth", "16385", "SWidth: out of range", p.SWidth, 16384},
+      {"VideoHeight", "100000", "VideoHeight: out of range", p.VideoHeight, 768},
+      {"NumWidth", "11520", "", p.NumWidth, 11520},
+      {"SLeft", "10001", "SLeft: out of range", p.SLeft, 801},
+      {"FSize", "-4", "FSize: out of range", p.SLeft, 801},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_TRUE(SetSettingsKey(main, c.key, c.value, &error));
+    EXPECT_EQ(error, c.error) << c.key << "=" << c.value;
+    EXPECT_EQ(c.spin.value, c.expected) << c.key << "=" << c.value;
+  }
+}
+
 TEST_F(SettingsStoreTest, AFileThatCannotBeReplacedIsKeptWhole) {
   Write("Resolution.ini", "[Settings]\r\nSLeft=5\r\n");
   Tavolux main(dir_, ui_);
@@ -261,7 +290,8 @@ TEST_F(SettingsStoreTest, TheMeetManagerLocationIsSetLikeTheOtherControls) {
     std::string used;    // the program's folder the exports are looked for in
     std::string written;
   } cases[] = {
-      {"", "", "C:\\Program Files\\QVN RKT", "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe"},
+      // No Windows path assumed: the exports are looked for in the working folder.
+      {"", "", dir_.string(), ""},
       {"/meet/rkt/old.exe", "", "/meet/rkt", "/meet/rkt/old.exe"},
       {"/meet/rkt/old.exe", "/venue/qvn/new.exe", "/venue/qvn", "/venue/qvn/new.exe"},
       {"", "/venue/qvn/new.exe", "/venue/qvn", "/venue/qvn/new.exe"},

@@ -339,6 +339,12 @@ TEST_F(SiteCommandsTest, LinksOpenTheSiteOfTheSport) {
                             "http://results.example.org/diving/Generic/createapplications.asp?Chat=1&Video=1"}));
   Settings1Click(app);
   EXPECT_EQ(ui_.messages.back(), "Results Location : http://results.example.org/trampoline/Generic");
+  UploadSettings none = app.Upload->Settings();
+  none.WebHost.clear();
+  app.Upload->UseSettings(none);
+  Settings1Click(app);
+  EXPECT_EQ(ui_.messages.back(),
+            "Results Location : no web host set\rSet the web host with Upload > Upload Settings.");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(Layout, DivingGridGeometryFollowsTheFontAndWindowWidth) {
   EXPECT_EQ(g.colWidths[0], ch + 2);
   EXPECT_EQ(g.colWidths[1], 7 * ch + 2);
   EXPECT_EQ(g.colWidths[3], 10 * ch + 2);
-  EXPECT_EQ(g.colWidths[4], 4 * ch + 2);  // nation mode: short column
+  EXPECT_EQ(g.colWidths[4], 6 * ch + 2);  // nation mode: short column, as wide as its heading "Nation"
   int sum = 0;
   for (int c : g.colWidths) sum += c;
   EXPECT_EQ(sum, 796);  // the grid fills the window inside its 2-pixel border
@@ -64,7 +64,7 @@ TEST_F(Layout, DivingGridGeometryFollowsTheFontAndWindowWidth) {
   EXPECT_EQ(g.colWidths[4], 10 * ch + 2);
   pos.SWidth.value = 499;  // narrow: short club column, no legend panel
   ApplyWindowLayout(w, pos, styles, ctx);
-  EXPECT_EQ(g.colWidths[4], 4 * ch + 2);
+  EXPECT_EQ(g.colWidths[4], 6 * ch + 2);
   EXPECT_FALSE(w.Screen.Panel4.visible);
 }
 

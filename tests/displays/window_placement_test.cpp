@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
              {1920, 0, 1280, 720}, "PROJ", true},
         Case{"offsets from the chosen screen", {10, 20, 800, 600}, {"PROJ", false, true}, kTwo,
              {1930, 20, 800, 600}, "PROJ", false},
+        Case{"offsets that reach past the chosen screen's edge are moved in", {801, 0, 800, 600},
+             {"PROJ", false, false}, kTwo, {2400, 0, 800, 600}, "PROJ", false},
+        Case{"offsets beyond every screen put the window in the chosen screen's corner", {5000, 5000, 800, 600},
+             {"PROJ", false, false}, kTwo, {2400, 120, 800, 600}, "PROJ", false},
+        Case{"a window larger than its screen starts at its corner", {100, 100, 1600, 900}, {"PROJ", false, false},
+             kTwo, {1920, 0, 1600, 900}, "PROJ", false},
         Case{"full screen covers exactly the chosen screen", {10, 20, 800, 600}, {"PROJ", true, false}, kTwo,
              {1920, 0, 1280, 720}, "PROJ", true},
         Case{"a missing screen: as typed on the main screen, not full screen", {10, 20, 800, 600},
@@ -67,6 +73,25 @@ TEST(ScreenNote, NamesTheMissingScreenOnly) {
   EXPECT_EQ(ScreenNote({"HDMI-2", false, false}, kTwo), "screen HDMI-2 not connected");
   EXPECT_EQ(ScreenNote({"PROJ", true, false}, kTwo), "");
   EXPECT_EQ(ScreenNote({}, kTwo), "");
+}
+
+TEST(ScreenNote, ALongNameIsShownByItsFirstSixtyCharacters) {
+  const std::string name(5000, 'X');
+  EXPECT_EQ(ShownScreenName(name), std::string(60, 'X'));
+  EXPECT_EQ(ShownScreenName("HDMI-2"), "HDMI-2");
+  EXPECT_EQ(ScreenNote({name, false, false}, kTwo), "screen " + std::string(60, 'X') + " not connected");
+}
+
+TEST(ScreenNote, SaysWhenTheWindowWasMovedOntoItsScreen) {
+  ScreenChoice proj{"PROJ", false, false};
+  WindowPlace moved = PlaceWindow({801, 0, 800, 600}, proj, kTwo);
+  EXPECT_TRUE(moved.movedIn);
+  EXPECT_EQ(ScreenNote(proj, kTwo, moved), "moved onto PROJ: Left and Top put part of the window off it");
+  WindowPlace inside = PlaceWindow({10, 20, 800, 600}, proj, kTwo);
+  EXPECT_FALSE(inside.movedIn);
+  EXPECT_EQ(ScreenNote(proj, kTwo, inside), "");
+  EXPECT_FALSE(PlaceWindow({801, 0, 800, 600}, {"PROJ", true, false}, kTwo).movedIn) << "full screen fills it anyway";
+  EXPECT_EQ(ScreenNote({"HDMI-2", false, false}, kTwo, moved), "screen HDMI-2 not connected");
 }
 
 TEST(PlaceDisplayWindows, TheLayoutPlacesEveryWindowByItsTab) {

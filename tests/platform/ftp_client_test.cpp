@@ -106,7 +106,8 @@ TEST_F(FtpClientTest, BadInputGivesAClearErrorAndNeverTheSecret) {
     const char* expect;
   };
   const Case cases[] = {
-      {"wrong password", true, false, "refused: check the user name and password"},
+      // The operator fixes it in the dialog, not by editing a file.
+      {"wrong password", true, false, "refused: check the user name and password in Upload > Upload Settings"},
       {"dead server", false, true, "Couldn't connect"},
   };
   for (const Case& c : cases) {

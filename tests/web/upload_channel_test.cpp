@@ -450,7 +450,7 @@ TEST_F(UploadChannelTest, TheSettingsFormSavesUploadIniAndRefusesABadPort) {
     set(fields, "FTP host", " results.venue.test ");
     set(fields, "Port (21 FTP, 22 SFTP)", "2121");
     set(fields, "Password (or key passphrase)", "secret with blanks");
-    set(fields, "Protocol (FTP, FTPS or SFTP)", "ftps");
+    set(fields, "Protocol", "ftps");
   };
   ch.EditSettings();
   UploadSettings saved = LoadUploadSettings(work_);

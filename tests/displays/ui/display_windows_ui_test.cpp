@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include <algorithm>
+
+#include "core/text_ops.h"
 #include "displays/grid_drawing.h"
 #include "tests/support/ui_test_util.h"
 
@@ -405,4 +408,184 @@ TEST_F(DisplayWindowsFixture, AClipPlaysToItsEndAtHalfSpeed) {
   EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
   // One second of clip at half speed.
   EXPECT_GE(clock.elapsed(), 1500);
+}
+
+// Every grid column must hold the widest value its sport writes into it, at
+// the window's font, as the text metrics measure it: totals and ranks whole,
+// names and clubs cut inside their cell.
+namespace {
+
+enum class Grid { Spectator, Synchro, Commentator, Finals, Video };
+
+struct FitCase {
+  const char* name;
+  SportMode sport;
+  Grid grid;
+  bool nationMode;
+  int width;     // the spectator or video window
+  int fontSize;  // the window's font
+  int synchroKind = 0;
+};
+
+const std::string kLongName = "WWWWWWWWWWWW WWWWWWWWWWWW";  // 25 characters, the name field
+const std::string kLongClub(20, 'W');                       // the club field
+
+// Header rows in both languages, then the widest values. Which columns hold a
+// number (never cut) follows each row set.
+struct GridRows {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> numeric;
+};
+
+GridRows WidestRows(const FitCase& c) {
+  // Trampoline keeps a club that is no province whole even in nation mode.
+  std::string club = c.nationMode && c.sport != SportMode::Trampoline ? "WWW" : kLongClub;
+  switch (c.grid) {
+    case Grid::Synchro: {
+      std::vector<std::string> en(13, ""), fr(13, ""), values(13, "");
+      en[0] = "Rk", en[1] = "Swimmers", en[2] = c.nationMode ? "Nation" : "Club", en[10] = "TC;ART;EXE", en[11] = "Combined";
+      fr[0] = "Po", fr[1] = "Equipe", fr[2] = c.nationMode ? "Pays" : "Club", fr[10] = "TC;ART;EXE", fr[11] = "Routine";
+      values[0] = "999", values[1] = kLongName + ";" + kLongName, values[2] = club;
+      values[10] = "888.8888", values[11] = "888.8888", values[12] = "T1";
+      return {{en, fr, values}, {0, 10, 11}};
+    }
+    case Grid::Video:
+      return {{{"", "Rank", "Name", "Total", "Nation"}, {"", "Pos.", "Nom", "Total", "\xc9quipe"},
+               {"*", " 88", kLongName, "888.88", club}},
+              {0, 1, 3}};
+    default: {
+      bool tramp = c.sport == SportMode::Trampoline;
+      return {{{"", "Rank", "Name", "Total", c.nationMode ? "Nation" : "Team"},
+               {"", "Pos.", "Nom", "Total", "\xc9quipe"},
+               {tramp ? "*" : "*", tramp ? "88 (88)" : "88(88)", kLongName, tramp ? "888.888" : "888.88", club}},
+              {0, 1, 3}};
+    }
+  }
+}
+
+class GridFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(GridFit, EveryColumnHoldsItsWidestValue) {
+  const FitCase& c = GetParam();
+  DisplayWindows w;
+  WindowPositions pos;
+  DisplayStyles styles;
+  styles.spectatorFont.size = c.fontSize;
+  styles.commentatorFont.size = c.fontSize;
+  styles.videoFont.size = c.fontSize;
+  pos.SWidth.value = c.width;
+  pos.VideoWidth.value = c.width;
+  QtTextMetrics metrics;
+  LayoutContext ctx;
+  ctx.sport = c.sport;
+  ctx.nationMode = c.nationMode;
+  ctx.synchroEventKind = c.synchroKind;
+  ctx.metrics = &metrics;
+  ApplyWindowLayout(w, pos, styles, ctx);
+
+  StringGrid* g = nullptr;
+  Bounds window;
+  switch (c.grid) {
+    case Grid::Spectator: g = &w.Screen.ResGrid, window = w.Screen.bounds; break;
+    case Grid::Synchro: g = &w.Synchro.ResGrid, window = w.Synchro.bounds; break;
+    case Grid::Commentator: g = &w.Commentator.ResGrid, window = w.Commentator.bounds; break;
+    case Grid::Finals: g = &w.Finals.ResGrid, window = w.Finals.bounds; break;
+    case Grid::Video: g = &w.Video.ResGrid, window = w.Video.bounds; break;
+  }
+  GridRows sample = WidestRows(c);
+  g->setRowCount(static_cast<int>(sample.rows.size()));
+  for (std::size_t r = 0; r < sample.rows.size(); ++r) g->setRow(static_cast<int>(r), sample.rows[r]);
+  g->bounds.height = g->rowCount() * g->defaultRowHeight;
+
+  GridDrawContext draw;
+  draw.sport = c.sport;
+  draw.nationMode = c.nationMode;
+  draw.windowWidth = window.width;
+  draw.windowHeight = window.height;
+  draw.metrics = &metrics;
+  int gridWidth = g->bounds.width;
+  for (int row = 0; row < g->rowCount(); ++row) {
+    int x = 0;
+    for (int col = 0; col < g->colCount(); ++col) {
+      int width = g->colWidths[static_cast<std::size_t>(col)];
+      CellRect r{x, row * g->defaultRowHeight, width, g->defaultRowHeight};
+      int left = x;
+      x += width;
+      if (width <= 0 || (c.grid == Grid::Synchro && col == 12)) continue;
+      CellLook look;
+      switch (c.grid) {
+        case Grid::Spectator: look = SpectatorCell(*g, col, row, r, draw); break;
+        case Grid::Synchro: look = SynchroCell(*g, col, row, r, draw); break;
+        case Grid::Commentator: look = CommentatorCell(*g, col, row, draw); break;
+        case Grid::Finals: look = FinalsCell(*g, col, row, draw); break;
+        case Grid::Video: look = VideoCell(*g, col, row, draw); break;
+      }
+      if (look.text.empty()) continue;
+      std::string value = g->cell(col, row);
+      int ink = metrics.TextWidth(look.font, look.text);
+      int room = std::min(width, gridWidth - left);
+      bool numeric = std::find(sample.numeric.begin(), sample.numeric.end(), col) != sample.numeric.end();
+      bool values = row == g->rowCount() - 1;
+      std::string where = std::string(c.name) + " column " + std::to_string(col) + " row " + std::to_string(row) +
+                          " \"" + look.text + "\"";
+      if (look.align == HAlign::Right || (numeric && values)) {
+        // Totals, ranks and the headings over them: whole, inside the cell.
+        EXPECT_LE(ink + look.inset, room) << where;
+        if (values) EXPECT_EQ(Trim(look.text), Trim(value)) << where << ": a number is never cut";
+      } else if (look.align == HAlign::Center) {
+        EXPECT_LE(ink, room) << where;
+      } else {
+        // A long name or club starts in its cell and loses its end at the edge.
+        EXPECT_GE(look.inset, 0) << where;
+        EXPECT_FALSE(Trim(look.text).empty()) << where;
+        EXPECT_EQ(look.text.front(), Trim(value).front()) << where;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widest, GridFit,
+    ::testing::Values(FitCase{"trampoline_800", SportMode::Trampoline, Grid::Spectator, false, 800, 18},
+                      FitCase{"trampoline_nation", SportMode::Trampoline, Grid::Spectator, true, 800, 18},
+                      FitCase{"trampoline_narrow", SportMode::Trampoline, Grid::Spectator, true, 480, 18},
+                      FitCase{"trampoline_large_font", SportMode::Trampoline, Grid::Spectator, false, 1280, 28},
+                      FitCase{"diving_800", SportMode::Diving, Grid::Spectator, false, 800, 18},
+                      FitCase{"diving_nation", SportMode::Diving, Grid::Spectator, true, 1024, 24},
+                      FitCase{"diving_narrow", SportMode::Diving, Grid::Spectator, false, 480, 14},
+                      FitCase{"video", SportMode::Diving, Grid::Video, false, 1024, 16},
+                      FitCase{"video_narrow", SportMode::Diving, Grid::Video, true, 480, 16},
+                      FitCase{"commentator", SportMode::Diving, Grid::Commentator, false, 800, 16},
+                      FitCase{"commentator_large_font", SportMode::Diving, Grid::Commentator, true, 800, 22},
+                      FitCase{"finals", SportMode::Diving, Grid::Finals, false, 800, 16},
+                      FitCase{"synchro_duet", SportMode::Synchro, Grid::Synchro, false, 800, 18, 1},
+                      FitCase{"synchro_team_nation", SportMode::Synchro, Grid::Synchro, true, 1024, 18, 2}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The trampoline final as the hall sees it: two routines make totals over 100,
+// and every digit of them is drawn inside the total column.
+TEST_F(SpectatorTest, ThreeDigitTrampolineTotalsKeepEveryDigit) {
+  main_->State.ResMode = SportMode::Trampoline;
+  main_->Form.UseCountryMode.checked = false;
+  Fill();
+  StringGrid& g = main_->ScreenForm.ResGrid;
+  g.setRow(0, {"", "Rank", "Name", "Total", "Team"});
+  g.setRow(1, {"*", " 1 ( 2)", "ANNA BELL", "109.360", "Club de Trampoline Laval"});
+  g.setRow(2, {"", " 2 ( 1)", "SCR MARY JONES", "  0.000", "Winnipeg Trampoline Club"});
+  g.setRow(3, {"", " 3 ( 3)", "PETER PAN", "113.250", "Ottawa Gymnastics Centre"});
+  g.setRow(4, {"", " 4 ( 5)", "LI WEI", "108.885", "Beijing"});
+  g.setRow(5, {"", " 5 ( 4)", "JOHN SMITH", " 99.990", "Alberta Trampoline"});
+  emit main_->changed();
+  QImage shot = Shot(set_->Screen(), "trampoline_spectator");
+  QFont bold = ToQFont(g.font);
+  bold.setBold(true);
+  int whole = QFontMetrics(bold).horizontalAdvance("113.250");
+  for (int row : {3, 4}) {
+    QRect cell = Cell(3, row);
+    auto [left, right] = InkSpan(shot, cell, kRed);
+    EXPECT_GT(left, cell.left()) << "row " << row << ": the first digit is inside the column";
+    EXPECT_GE(right - left + 2, whole * 9 / 10) << "row " << row;
+  }
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -323,6 +324,50 @@ TEST_F(ScreensTest, TheOutputTabListsTheScreensAndSaysWhichIsMissing) {
   ASSERT_TRUE(SetOffscreenScreens({kHall, kProj}));
   ASSERT_TRUE(Eventually([&] { return set_->NumberBoard().geometry() == QRect(1920, 0, 1280, 720); }));
   EXPECT_TRUE(note->isHidden());
+}
+
+// Offsets typed for the hall screen would put the board partly off the
+// projector: it goes onto the projector and the tab says so.
+TEST_F(ScreensTest, AWindowPartlyOffItsScreenIsMovedOntoItAndTheTabSaysSo) {
+  FillBoard();
+  main_->Form.OutputControl.index = NumberBoardTab;
+  main_->Form.Positions.NumLeft.value = 801;
+  main_->Form.Positions.NumWidth.value = 800;
+  main_->Form.Positions.NumHeight.value = 600;
+  OutputTabsWidget tabs(*main_);
+  tabs.resize(500, 600);
+  auto* note = tabs.findChild<QLabel*>("NumberBoardScreenNote");
+  ASSERT_NE(note, nullptr);
+  tabs.ScreenBox(ScreenSlot::NumberBoard)->setCurrentIndex(2);
+  ASSERT_EQ(Choice(ScreenSlot::NumberBoard).screen, "PROJ");
+  ASSERT_TRUE(Eventually([&] { return set_->NumberBoard().geometry() == QRect(2400, 0, 800, 600); }))
+      << set_->NumberBoard().geometry().x();
+  EXPECT_EQ(note->text(), "moved onto PROJ: Left and Top put part of the window off it");
+  EXPECT_FALSE(note->isHidden());
+  tabs.show();
+  QImage shot = tabs.grab().toImage();
+  if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) shot.save(QString(out) + "/output_tab_moved_onto.png");
+  // Typed offsets that fit: the window stands where typed and the note goes.
+  QSpinBox* left = tabs.Spin("NumLeft");
+  ASSERT_NE(left, nullptr);
+  left->setValue(100);
+  ASSERT_TRUE(Eventually([&] { return set_->NumberBoard().geometry() == QRect(2020, 0, 800, 600); }));
+  EXPECT_TRUE(note->isHidden());
+}
+
+// A screen name of thousands of characters (from the settings) keeps the tab
+// and the operator window their size: the drop-down shows its first 60.
+TEST_F(ScreensTest, ALongScreenNameIsCutInTheDropDown) {
+  FillBoard();
+  main_->Form.OutputControl.index = NumberBoardTab;
+  Choice(ScreenSlot::NumberBoard).screen = std::string(5000, 'X');
+  OutputTabsWidget tabs(*main_);
+  tabs.Refresh();
+  QComboBox* box = tabs.ScreenBox(ScreenSlot::NumberBoard);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), QString(60, 'X') + " (not connected)");
+  EXPECT_EQ(box->currentData().toString().size(), 5000) << "the choice itself is kept whole";
+  EXPECT_LT(tabs.sizeHint().width(), 1000);
 }
 
 int main(int argc, char** argv) {
