@@ -5,7 +5,7 @@
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
     "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]... [--poll-only]\n"
-    "               [--snapshot DIR]\n";
+    "               [--snapshot DIR] [--from-menu]\n";
 
 const char* const kHelp =
     "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
@@ -14,6 +14,9 @@ const char* const kHelp =
     "\n"
     "  --working-dir DIR      the folder of Resolution.ini, CountryNames.WLB, Diver.txt and the\n"
     "                         generated files (default: the current folder)\n"
+    "  --from-menu            as the menu entry starts it: without --working-dir, work in the\n"
+    "                         folder of the last run with windows, else in ~/Tavolux (created),\n"
+    "                         never in the home folder itself\n"
     "  --headless             no windows: the results poll and the links run until Ctrl+C or\n"
     "                         SIGTERM, then the settings are saved\n"
     "  --once                 process the display file once and exit; settings are not saved\n"
@@ -57,6 +60,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (a == "--once") {
       cl.once = true;
+    } else if (a == "--from-menu") {
+      cl.fromMenu = true;
     } else if (a == "--poll-only") {
       cl.pollOnly = true;
     } else if (a == "--working-dir") {

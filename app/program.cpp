@@ -14,6 +14,7 @@
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
+#include "app/welcome.h"
 #include "core/operator_ui.h"
 #include "core/text_ops.h"
 #include "platform/file_age.h"
@@ -181,6 +182,8 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     Finish(app, cl);
     return clicked ? 0 : 2;
   }
+  // Nobody sees a welcome window here: say what a new folder lacks.
+  if (IsFirstStart(app.WorkingFolder())) std::cerr << FirstStartAdvice(app.WorkingFolder());
   Announce(app);
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &qt, &QCoreApplication::quit);

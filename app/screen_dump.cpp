@@ -116,6 +116,7 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TEventSelect", FormJson(m.EventSelect, false));
   root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, false));
   root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
+  if (m.Welcome) root.insert("TWelcomeForm", FormJson(*m.Welcome, m.Welcome->visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
