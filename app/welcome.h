@@ -37,10 +37,14 @@ bool CopyDemo(const std::filesystem::path& from, const std::filesystem::path& to
 
 // The welcome window, as data: the operator's first choices, in the order asked.
 struct TWelcomeForm {
+  TWelcomeForm() {
+    Intro.text = "Welcome to Tavolux. These settings are kept in the working folder; all of them can be changed later.";
+    Sport.captions = {"Diving", "Synchro", "Trampoline"};
+  }
   bool visible = false;
-  Label Intro{"Welcome to Tavolux. These settings are kept in the working folder; all of them can be changed later."};
+  Label Intro;
   Label Folder;  // "Working folder: ..."
-  TabControl Sport{0, true, {"Diving", "Synchro", "Trampoline"}};
+  TabControl Sport;
   Edit DisplayFile{"", "The standings file the meet manager rewrites after every score"};
   Button BrowseDisplayFile{"Browse..."};
   Edit SpectatorScreen{"", "The screen of the spectator window (empty: the operator's screen)"};

@@ -61,7 +61,9 @@ TEST_F(WelcomeTest, TheMenuStartsInTheLastRunsFolderElseInAFolderOfItsOwnNeverIn
     SCOPED_TRACE(c.what);
     fs::remove_all(config);
     fs::remove_all(home / "Tavolux");
-    if (!c.note.empty()) ASSERT_TRUE(textfile::writeLines(config / "last-folder", {c.note}));
+    if (!c.note.empty()) {
+      ASSERT_TRUE(textfile::writeLines(config / "last-folder", {c.note}));
+    }
     std::string error;
     EXPECT_EQ(MenuWorkingFolder(home, config, &error), c.expected) << error;
     EXPECT_TRUE(fs::is_directory(c.expected));
@@ -81,7 +83,7 @@ TEST_F(WelcomeTest, StartAppliesTheChoicesAndAsksForWhatIsMissing) {
   EXPECT_NE(app.Welcome->Missing.text.find("display file"), std::string::npos);
 
   const fs::path standings = Write("Meet/Standing.txt", "");
-  for (const std::string& choice : {"WelcomeSport=2", "WelcomeDisplayFile=" + standings.string(),
+  for (const std::string& choice : std::vector<std::string>{"WelcomeSport=2", "WelcomeDisplayFile=" + standings.string(),
                                     "WelcomeSpectatorScreen=HDMI-2", "WelcomeSpectatorFullScreen=1"})
     EXPECT_EQ(Click(app, choice), "") << choice;
   EXPECT_NE(Click(app, "WelcomeSport=3"), "");
