@@ -33,7 +33,7 @@ for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 lib=$root/usr/$libdir
 
 for f in usr/bin/tavolux usr/bin/lumaro usr/bin/vx320-monitor usr/bin/tavolux-demo-feed \
-         usr/lib/tavolux/demo-diving-feed usr/lib/tavolux/demo-synchro-feed usr/lib/tavolux/demo-trampoline-feed \
+         usr/libexec/tavolux/demo-diving-feed usr/libexec/tavolux/demo-synchro-feed usr/libexec/tavolux/demo-trampoline-feed \
          usr/share/tavolux/demo/blank.gif usr/share/tavolux/demo/Countdown20.gif usr/share/man/man1/tavolux-demo-feed.1.gz \
          usr/$libdir/libvx320.so.$version usr/$libdir/libvx320.so \
          usr/include/vx320.h usr/$libdir/pkgconfig/vx320.pc usr/lib/udev/rules.d/70-vx320.rules \
