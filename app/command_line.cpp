@@ -12,6 +12,7 @@ const char* const kHelp =
     "a serial scoreboard, a scoreboard controller and TV files, from the standings file the meet\n"
     "manager rewrites after every score.\n"
     "\n"
+    "Options:\n"
     "  --working-dir DIR      the folder of Resolution.ini, CountryNames.WLB, Diver.txt and the\n"
     "                         generated files (default: the current folder)\n"
     "  --from-menu            as the menu entry starts it: without --working-dir, work in the\n"

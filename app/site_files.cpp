@@ -10,6 +10,7 @@ const std::vector<std::string>& SiteFileNames() {
   static const std::vector<std::string> names = {
       "blank.gif",  "Countdown20.gif", "LiveResults.jpg", "doc.gif",     "link.gif",    "openfolder.gif",
       "closedfolder.gif", "vertline.gif", "node.gif",      "lastnode.gif", "window.html", "Frame_Results.htm",
+      "favicon.ico",
   };
   return names;
 }

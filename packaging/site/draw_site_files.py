@@ -10,6 +10,7 @@ JPEG writers below, so the site needs nothing from anywhere else:
   LiveResults.jpg    the schedule page's "Live Results" button
   doc.gif link.gif openfolder.gif closedfolder.gif vertline.gif node.gif lastnode.gif
                      the schedule tree's icons
+  favicon.ico        the icon every browser asks the site for
   window.html        the schedule tree's frame, filled by the tree script
   Frame_Results.htm  the live results, which the schedule links back to
 """
@@ -294,6 +295,28 @@ def tree_icon(kind):
     return gif([c], transparent=NONE)
 
 
+def ico(canvas):
+    """A 32-bit icon of one picture: its rows bottom up, then an empty mask."""
+    w, h = canvas.w, canvas.h
+    pixels = bytearray()
+    for y in range(h - 1, -1, -1):
+        for x in range(w):
+            r, g, b = canvas.px[y * w + x]
+            pixels += bytes([b, g, r, 0 if (r, g, b) == NONE else 255])
+    mask = bytes(((w + 31) // 32) * 4 * h)
+    image = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(image), 22) + image
+
+
+def favicon():
+    c = Canvas(16, 16, NONE)
+    c.rect(1, 1, 15, 15, GREEN)
+    c.rect(1, 1, 15, 2, WHITE)
+    c.rect(4, 4, 12, 6, WHITE)   # a T for Tavolux
+    c.rect(7, 6, 9, 13, WHITE)
+    return ico(c)
+
+
 def blank():
     return gif([Canvas(1, 1, NONE)], transparent=NONE)
 
@@ -321,6 +344,7 @@ def main(folder):
         "blank.gif": blank(),
         "Countdown20.gif": countdown(20),
         "LiveResults.jpg": live_results_button(),
+        "favicon.ico": favicon(),
         "window.html": WINDOW_HTML.replace("\n", "\r\n").encode("ascii"),
         "Frame_Results.htm": FRAME_RESULTS.replace("\n", "\r\n").encode("ascii"),
     }
