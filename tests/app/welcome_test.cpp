@@ -62,6 +62,7 @@ TEST_F(WelcomeTest, TheMenuStartsInTheLastRunsFolderElseInAFolderOfItsOwnNeverIn
     fs::remove_all(config);
     fs::remove_all(home / "Tavolux");
     if (!c.note.empty()) {
+      fs::create_directories(config);
       ASSERT_TRUE(textfile::writeLines(config / "last-folder", {c.note}));
     }
     std::string error;
@@ -82,6 +83,7 @@ TEST_F(WelcomeTest, StartAppliesTheChoicesAndAsksForWhatIsMissing) {
   EXPECT_TRUE(app.Welcome->visible);
   EXPECT_NE(app.Welcome->Missing.text.find("display file"), std::string::npos);
 
+  fs::create_directories(dir_ / "Meet");
   const fs::path standings = Write("Meet/Standing.txt", "");
   for (const std::string& choice : std::vector<std::string>{"WelcomeSport=2", "WelcomeDisplayFile=" + standings.string(),
                                     "WelcomeSpectatorScreen=HDMI-2", "WelcomeSpectatorFullScreen=1"})
