@@ -66,6 +66,11 @@ std::string StartDemo(Tavolux& app, TWelcomeForm& form) {
     delete process;
     return "The demo feed (tavolux-demo-feed) did not start: " + why;
   }
+  // A feed that stops with the program says nothing; one killed with it would.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
+    process->terminate();
+    process->waitForFinished(3000);
+  });
   app.SpyForm.AddExtended(TimeStamp() + " Demo: tavolux-demo-feed " + kSportNames[sport] + " rewrites " +
                           (folder / "Standing.txt").string());
   Done(app, form);

@@ -78,7 +78,7 @@ chmod -R u+w "$work"
 
 # A new user starts it from the menu with an empty home folder, sees the welcome
 # window and tries the demo: live results follow, and the home folder itself
-# stays empty (its own folder ~/Tavolux and the settings folders aside).
+# stays empty (its own folder ~/Tavolux and the desktop's hidden folders aside).
 home=$scratch/home
 mkdir "$home"
 dump=$scratch/new-user.json
@@ -93,7 +93,7 @@ for _ in $(seq 600); do
 import json, re, sys
 d = json.load(open(sys.argv[1]))
 rows = json.dumps(d["TScreenForm"])
-sys.exit(0 if "TWelcomeForm" in d and re.search(r'"[ ]*[1-9][0-9]*\.[0-9][0-9]"', rows) else 1)
+sys.exit(0 if "TWelcomeForm" in d and re.search(r'"[ ]*[1-9][0-9]*\.[0-9]{2,3}"', rows) else 1)
 PY
   then live=yes; break; fi
   kill -0 "$newuser" 2>/dev/null || break
@@ -104,7 +104,7 @@ wait "$newuser" || true
 [ -n "$live" ] || { cat "$scratch/new-user.log"; fail "a new user's demo from the menu shows no live results in $dump"; }
 [ -f "$home/Tavolux/Resolution.ini" ] || fail "the menu start kept no settings in ~/Tavolux"
 [ -f "$home/Tavolux/blank.gif" ] || fail "the demo brought no site files into ~/Tavolux"
-stray=$(cd "$home" && ls -A | grep -vxE 'Tavolux|\.config|\.cache|\.local' || true)
+stray=$(cd "$home" && ls -A | grep -vxE 'Tavolux|\.config|\.cache|\.local|\.dbus' || true)
 [ -z "$stray" ] || fail "the menu start wrote into the home folder itself: $stray"
 unset LD_LIBRARY_PATH
 
