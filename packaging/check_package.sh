@@ -82,7 +82,7 @@ chmod -R u+w "$work"
 home=$scratch/home
 mkdir "$home"
 dump=$scratch/new-user.json
-(cd "$home" && HOME=$home XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen \
+(cd "$home" && HOME=$home XDG_CONFIG_HOME='' QT_QPA_PLATFORM=offscreen exec \
   "$root/usr/bin/tavolux" --from-menu --dump-screens "$dump" --click WelcomeTryDemo \
   >"$scratch/new-user.log" 2>&1) &
 newuser=$!
