@@ -8,15 +8,19 @@
 const char* const kUsage =
     "usage: tavolux [--working-dir DIR] [--headless] [--once] [--set NAME=VALUE]... [--dump-screens FILE]\n"
     "               [--scoreboard-port PATH] [--overlay-port N] [--click NAME[=VALUE]]... [--poll-only]\n"
-    "               [--snapshot DIR]\n";
+    "               [--snapshot DIR] [--from-menu]\n";
 
 const char* const kHelp =
     "Tavolux shows the live results of a diving, synchro or trampoline event on display windows,\n"
     "a serial scoreboard, a scoreboard controller and TV files, from the standings file the meet\n"
     "manager rewrites after every score.\n"
     "\n"
+    "Options:\n"
     "  --working-dir DIR      the folder of Resolution.ini, CountryNames.WLB, Diver.txt and the\n"
     "                         generated files (default: the current folder)\n"
+    "  --from-menu            as the menu entry starts it: without --working-dir, work in the\n"
+    "                         folder of the last run with windows, else in ~/Tavolux (created),\n"
+    "                         never in the home folder itself\n"
     "  --headless             no windows: the results poll and the links run until Ctrl+C or\n"
     "                         SIGTERM, then the settings are saved\n"
     "  --once                 process the display file once and exit; settings are not saved\n"
@@ -24,7 +28,8 @@ const char* const kHelp =
     "                         or a [Settings] key of Resolution.ini (ResMode=2, SWidth=499)\n"
     "  --dump-screens FILE    write a JSON snapshot of every window after the first processing run,\n"
     "                         then after each run or change, and at the end\n"
-    "  --scoreboard-port PATH connect the serial scoreboard on this port (/dev/ttyUSB0)\n"
+    "  --scoreboard-port PATH\n"
+    "                         connect the serial scoreboard on this port (/dev/ttyUSB0)\n"
     "  --overlay-port N       serve the live overlay (/scoreboard, /lower-third, /board,\n"
     "                         /live.json, /ws) on port N for this run\n"
     "  --click NAME[=VALUE]   after the first processing run, press a button or menu item by its\n"
@@ -73,6 +78,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (a == "--once") {
       cl.once = true;
+    } else if (a == "--from-menu") {
+      cl.fromMenu = true;
     } else if (a == "--poll-only") {
       cl.pollOnly = true;
     } else if (a == "--working-dir") {

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string scoreboardPort;
   std::vector<std::string> clicks;
   int overlayPort = 0;  // 0: as Resolution.ini says
+  bool fromMenu = false;  // started by the desktop entry: a folder of its own
   bool help = false;
   bool version = false;
 };

@@ -151,6 +151,7 @@ std::string Click(Tavolux& a, std::string_view click) {
   std::string_view name = click.substr(0, eq);
   const std::string typed(eq == std::string_view::npos ? std::string_view() : click.substr(eq + 1));
   if (auto site = SiteClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *site;
+  if (auto welcome = WelcomeClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *welcome;
   if (eq == std::string_view::npos) {
     if (const Command* press = Find(Buttons(), name)) {
       a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });

@@ -16,6 +16,7 @@
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
+#include "app/welcome.h"
 #include "core/operator_ui.h"
 #include "core/text_ops.h"
 #include "mqtt/mqtt_publisher.h"
@@ -194,6 +195,8 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     }
     return clicked ? 0 : 2;
   }
+  // Nobody sees a welcome window here: say what a new folder lacks.
+  if (IsFirstStart(app.WorkingFolder())) std::cerr << FirstStartAdvice(app.WorkingFolder());
   Announce(app);
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &qt, [&app] {

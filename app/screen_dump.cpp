@@ -123,6 +123,7 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TEventSelect", FormJson(m.EventSelect, m.EventSelect.visible));
   root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, m.EventSelectTramp.visible));
   root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
+  if (m.Welcome) root.insert("TWelcomeForm", FormJson(*m.Welcome, m.Welcome->visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

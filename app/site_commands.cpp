@@ -1,11 +1,15 @@
 #include "app/site_commands.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
 
+#include "app/site_files.h"
 #include "app/tavolux.h"
+#include "app/welcome.h"
 #include "core/activity_log.h"
 #include "data/hxg_file.h"
 #include "platform/cp1252.h"
@@ -253,14 +257,25 @@ void GenerateDefaultResultsPageslocal1Click(Tavolux& a) {
 }
 
 void BuildBlankSite1Click(Tavolux& a) {
-  if (!a.Form.UseFlash.checked) {
-    a.Message("Build Blank Site makes the live folders of the Flash site: turn on Options, Use Flash Applet.");
+  // The files every page links to go up first, in every sport; a folder that
+  // lacks one takes the installed demo's.
+  std::string error;
+  const fs::path programs = QCoreApplication::applicationDirPath().toStdString();
+  if (!CopyMissingSiteFiles(DemoSource(programs), a.WorkingFolder(), &error)) {
+    a.Message("Could not find the site's files.\r" + error);
     return;
   }
+  if (!Connected(a)) return;
+  for (const std::string& name : SiteFileNames()) {
+    Extended(a, "32  Uploading file " + name + " from BuildBlankSiteClick");
+    a.Upload->UploadFile((a.WorkingFolder() / name).string(), name, false, "");
+  }
+  // Only the Flash site has live folders of its own.
+  if (!a.Form.UseFlash.checked) return;
   const std::optional<HxgFile> table = a.AssignedTimetable();
   if (!table) return;
   const fs::path blank = a.WorkingFolder() / "blank_data.xml";
-  if (!LocalFileThere(a, blank) || !Connected(a)) return;
+  if (!LocalFileThere(a, blank)) return;
   const std::vector<std::string> folders = BlankSiteFolders(*table, a.State.ResMode);
   for (const std::string& code : folders) {
     Extended(a, "32  Uploading file blank_data.xml to data.xml from BuildBlankSiteClick");

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
+#include "app/welcome.h"
 #include "core/activity_log.h"
 #include "core/country_table.h"
 #include "core/operator_ui.h"
@@ -136,6 +137,8 @@ class Tavolux : public QObject {
   std::uint64_t MqttSequence = 0;
   // The live data files of Flash mode.
   std::unique_ptr<LiveDataFiles> LiveData;
+  // The welcome window of a first start with windows, once opened.
+  std::unique_ptr<TWelcomeForm> Welcome;
   // The "Output File" menu: which page is the live file (1 Results.html,
   // 2 Resultsb.html, 3 Resultsc.html); Flash and synchro have their own.
   int OutputMode = 1;

@@ -46,7 +46,9 @@ bool THeaderForm::Save(IniFile& resolution, std::string* error) const {
 
 void SiteMenu::Show(SportMode mode, bool flash) {
   FinalResults1.caption = mode == SportMode::Synchro ? "Post Start Order / Results" : "Post Final Results";
-  for (Button* item : {&MessageBoard1, &SetTimeZone1, &BuildBlankSite1, &BuildAllMenu}) item->visible = flash;
+  for (Button* item : {&MessageBoard1, &SetTimeZone1, &BuildAllMenu}) item->visible = flash;
+  // Every site needs the files its pages link to; Flash adds its live folders.
+  BuildBlankSite1.visible = true;
   ShowLiveAB.visible = flash;
   for (Button* item : {&HeadingsPage3, &HeadingsPage2, &BlankFinalResults1, &DefaultLiveResults1,
                        &GenerateDefaultResultsPageslocal1})

@@ -12,7 +12,9 @@
 #include "app/sport_modes.h"
 #include "app/tavolux.h"
 #include "app/ui/main_window.h"
+#include "app/ui/welcome_window.h"
 #include "app/ui/widget_ui.h"
+#include "app/welcome.h"
 #include "core/activity_log.h"
 #include "displays/ui/display_widgets.h"
 #include "displays/ui/display_window_set.h"
@@ -23,7 +25,8 @@ namespace {
 // One picture per window the forms show, named by its form, for a person to
 // look at. The forms say what shows: at the end the toolkit may already have
 // closed a window that was on screen.
-void WriteSnapshots(const QString& folder, Tavolux& app, MainWindow& window, DisplayWindowSet& displays) {
+void WriteSnapshots(const QString& folder, Tavolux& app, MainWindow& window, DisplayWindowSet& displays,
+                    WelcomeWindow& welcome) {
   QDir().mkpath(folder);
   const DisplayWindows& forms = app.Displays;
   const std::vector<std::tuple<const char*, QWidget*, bool>> windows = {
@@ -37,6 +40,7 @@ void WriteSnapshots(const QString& folder, Tavolux& app, MainWindow& window, Dis
       {"TVideoForm", &displays.Video(), forms.Video.visible && app.State.VideoScreenAvailable},
       {"TSponsorForm", &displays.Sponsor(), forms.Sponsor.visible},
       {"TCountDownForm", &displays.CountDown(), forms.CountDown.visible},
+      {"TWelcomeForm", &welcome, app.Welcome && app.Welcome->visible},
   };
   for (const auto& [name, widget, shown] : windows) {
     if (!widget || !shown) continue;
@@ -78,16 +82,21 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   app.ApplyBackgroundPictureNow();
   app.LayoutRefresh();
   window.show();
+  // A folder that has never been closed in: ask what it needs, over the operator window.
+  WelcomeWindow welcome(app, &window);
+  QObject::connect(&app, &Tavolux::changed, &welcome, &WelcomeWindow::Refresh);
+  if (IsFirstStart(app.WorkingFolder())) OpenWelcome(app);
+  welcome.Refresh();
   if (!cl.snapshot.empty()) {
     const QString folder = QDir(QString::fromStdString(cl.snapshot)).absolutePath();
     // The windows are refreshed within the run, so they are filled by now.
     auto first = std::make_shared<QMetaObject::Connection>();
     *first = QObject::connect(&app.Poll, &ResultsPoll::processed, &window, [&, folder, first] {
       QObject::disconnect(*first);
-      WriteSnapshots(folder, app, window, displays);
+      WriteSnapshots(folder, app, window, displays, welcome);
     });
     // The end of the run: the application closes the windows as it quits.
-    window.beforeClose = [&, folder] { WriteSnapshots(folder, app, window, displays); };
+    window.beforeClose = [&, folder] { WriteSnapshots(folder, app, window, displays, welcome); };
   }
   // A stop from the system (logout, shutdown, a service manager) saves the
   // settings and blanks the board as Close does; unlike the operator's Close

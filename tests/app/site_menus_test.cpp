@@ -31,7 +31,7 @@ TEST_F(SiteMenusTest, ItemsFollowTheSportAndTheFlashOptionAndRunTheirCommands) {
   EXPECT_EQ(item("SetTimeZone1")->text(), "Set Time Zone UTC [-7]");
   EXPECT_TRUE(item("ShowLiveAB")->isChecked());
   EXPECT_TRUE(item("HeadingsPage2")->isVisible());
-  EXPECT_FALSE(item("BuildBlankSite1")->isVisible());
+  EXPECT_TRUE(item("BuildBlankSite1")->isVisible());  // the pages' files, in every sport
   EXPECT_FALSE(item("ChatRoomMonitor1")->isVisible());
   EXPECT_TRUE(item("HeadingsPage2")->isEnabled());  // builds its page without a link
   EXPECT_FALSE(item("DefaultLiveResults1")->isEnabled());  // only uploads: no link yet
