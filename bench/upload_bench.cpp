@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/diving_feed.h"
@@ -88,14 +90,23 @@ int LiveRun(int changes) {
       const std::size_t bytes = board.bytes();
       const Clock::time_point t = Clock::now();
       textfile::writeLines(work / "Standing.txt", Standings(i));
-      double c = -1, b = -1, o = -1;
+      // The files and the board are watched on a thread of their own, the
+      // overlay asked here: no check waits for another.
+      std::atomic<double> c{-1}, b{-1};
+      double o = -1;
+      std::thread watch([&] {
+        while ((c < 0 || b < 0) && Clock::now() - t < std::chrono::seconds(5)) {
+          if (c < 0 && textfile::readBytes(copy).value_or("").find(score) != std::string::npos) c = Ms(Clock::now() - t);
+          if (b < 0 && board.Arrived(bytes, "1101 9 DIVER NUMBER9", std::to_string(391 + i % 500) + ".00\x04"))
+            b = Ms(Clock::now() - t);
+          std::this_thread::sleep_for(std::chrono::microseconds(250));
+        }
+      });
       wait([&] {
-        const double now = Ms(Clock::now() - t);
-        if (c < 0 && textfile::readBytes(copy).value_or("").find(score) != std::string::npos) c = now;
-        if (b < 0 && board.Arrived(bytes, "1101 9 DIVER NUMBER9", std::to_string(391 + i % 500) + ".00")) b = now;
-        if (o < 0 && BodyOf(Get(overlay, "/live.json")).contains(QByteArray::fromStdString(score))) o = now;
-        return c >= 0 && b >= 0 && o >= 0;
+        if (o < 0 && BodyOf(Get(overlay, "/live.json")).contains(QByteArray::fromStdString(score))) o = Ms(Clock::now() - t);
+        return o >= 0;
       }, 5000);
+      watch.join();
       if (c >= 0) toCopy.push_back(c);
       if (b >= 0) toBoard.push_back(b);
       if (o >= 0) toOverlay.push_back(o);

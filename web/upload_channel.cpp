@@ -307,11 +307,12 @@ std::string UploadChannel::NormalisePath(const std::string& path) const {
 std::string UploadChannel::LocalFile(const std::string& name) const { return (c_.WorkingFolder / name).string(); }
 
 void UploadChannel::WebTimerTimer() {
-  if (Busy() || !Accepting()) return;
+  // A transfer under way is no reason to wait: the live page joins the queue.
+  if (running_ || inConnect_ || !Accepting()) return;
   // A line the server dropped is taken up again while posting is on; the
   // queue is sent after the login.
   if (!Connected()) {
-    if (c_.ResultsPending || !queue_.empty()) Connect(false);
+    if (!jobRunning_ && (c_.ResultsPending || !queue_.empty())) Connect(false);
     return;
   }
   if (c_.ResultsPending && (c_.Standby.checked || c_.Mode() == SportMode::Synchro)) {
