@@ -236,16 +236,18 @@ int main(int argc, char** argv) {
 
   const long long first = seen.empty() ? 0 : *seen.begin();
   const long long expected = seen.empty() ? 0 : last - first + 1;
+  // A state that came after the last look is not counted against it.
+  const auto held = static_cast<long long>(std::count_if(seen.begin(), seen.end(), [&](long long s) { return s <= last; }));
   std::printf("abuse mix for %d s, %d standings changes: 1000 silent, 200 held idle (%lld reopened), "
               "%lld MB streamed over %lld long polls, 300 WebSocket clients, 1 viewer that never reads\n",
               seconds, change, reopened.load(), streamed.load() >> 20, streams.load());
   std::printf("program's resident memory: %lld kB at the start, peak %lld kB\n", startKb, peakKb);
   std::printf("well-behaved /live.json polls: %d of %d answered (%.1f %%, %d refused); latency median %.1f ms  p99 %.1f ms\n",
               answered, polls, polls ? 100.0 * answered / polls : 0.0, refused, At(latency, 0.5), At(latency, 0.99));
-  std::printf("well-behaved viewer: %zu of %lld states (sequences %lld to %lld)\n", seen.size(), expected, first, last);
+  std::printf("well-behaved viewer: %lld of %lld states (sequences %lld to %lld)\n", held, expected, first, last);
   viewer.close();
   tavolux.terminate();
   tavolux.waitForFinished(5000);
   fs::remove_all(dir);
-  return answered == polls && static_cast<long long>(seen.size()) == expected ? 0 : 1;
+  return answered == polls && held == expected ? 0 : 1;
 }
