@@ -20,6 +20,7 @@
 #include "core/operator_ui.h"
 #include "core/text_ops.h"
 #include "mqtt/mqtt_publisher.h"
+#include "platform/cp1252.h"
 #include "platform/file_age.h"
 #include "platform/quit_signals.h"
 
@@ -196,7 +197,15 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     return clicked ? 0 : 2;
   }
   // Nobody sees a welcome window here: say what a new folder lacks.
-  if (IsFirstStart(app.WorkingFolder())) std::cerr << FirstStartAdvice(app.WorkingFolder());
+  if (IsFirstStart(app.WorkingFolder())) {
+    const auto given = [&cl](std::string_view key) {
+      for (const std::string& s : cl.sets)
+        if (s.size() > key.size() && s[key.size()] == '=' && cp1252::equalsIgnoreCase(std::string_view(s).substr(0, key.size()), key))
+          return true;
+      return false;
+    };
+    std::cerr << FirstStartAdvice(app.WorkingFolder(), given("ResMode"), given("DisplayFile"));
+  }
   Announce(app);
   QSocketNotifier quit(fd, QSocketNotifier::Read);
   QObject::connect(&quit, &QSocketNotifier::activated, &qt, [&app] {

@@ -119,15 +119,18 @@ bool IsFirstStart(const fs::path& folder) {
   return !fs::exists(folder / "Resolution.ini", ec);
 }
 
-std::string FirstStartAdvice(const fs::path& folder) {
-  return "First start in " + folder.string() +
-         ": there is no Resolution.ini yet, so the sport, the display file and the screens are the defaults.\n"
-         "  Sport:        --set ResMode=0 (diving), 1 (synchro) or 2 (trampoline)\n"
-         "  Display file: --set DisplayFile=PATH (the standings file the meet manager rewrites)\n"
-         "  Web posting:  Upload.ini in the working folder, or Upload > Upload Settings with windows\n"
-         "  A demo:       tavolux-demo-feed diving|synchro|trampoline FOLDER beside tavolux --working-dir FOLDER\n"
-         "The settings are kept in Resolution.ini when the program stops; started with windows, the welcome\n"
-         "window asks for them.\n";
+std::string FirstStartAdvice(const fs::path& folder, bool sportGiven, bool displayFileGiven) {
+  if (sportGiven && displayFileGiven) return {};
+  std::string text = "First start in " + folder.string() + ": there is no Resolution.ini yet.\n";
+  if (!sportGiven) text += "  Sport:        diving; --set ResMode=1 for synchro, 2 for trampoline\n";
+  if (!displayFileGiven)
+    text += "  Display file: " + (folder / "Standing.txt").string() +
+            "; --set DisplayFile=PATH for the standings file the meet manager rewrites\n";
+  text +=
+      "  Web posting:  Upload.ini in the working folder (Upload > Upload Settings with windows)\n"
+      "  A demo:       tavolux-demo-feed diving|synchro|trampoline FOLDER beside tavolux --working-dir FOLDER\n"
+      "The settings are kept in Resolution.ini when the program stops; with windows the welcome window asks.\n";
+  return text;
 }
 
 fs::path DemoSource(const fs::path& programFolder) {

@@ -25,8 +25,10 @@ void RememberWorkingFolder(const std::filesystem::path& configDir, const std::fi
 
 // A folder the program has never closed in has no settings file yet.
 bool IsFirstStart(const std::filesystem::path& folder);
-// What a run without windows tells the person at the terminal on a first start.
-std::string FirstStartAdvice(const std::filesystem::path& folder);
+// What a run without windows tells the person at the terminal on a first
+// start: what is missing (the sport, the display file: not given with --set)
+// and how to set it; empty when nothing is.
+std::string FirstStartAdvice(const std::filesystem::path& folder, bool sportGiven, bool displayFileGiven);
 
 // The installed demo folder: beside the program (../share/tavolux/demo), else
 // the source tree's for a build that is not installed.

@@ -51,6 +51,7 @@ soname=$(objdump -p "$lib/libvx320.so.$version" | awk '$1 == "SONAME" {print $2}
 [ "$soname" = libvx320.so.0 ] || fail "libvx320's soname is '$soname', not libvx320.so.0"
 [ "$(readlink "$lib/libvx320.so.0")" = "libvx320.so.$version" ] || fail "libvx320.so.0 does not name libvx320.so.$version"
 for f in "$root"/usr/bin/* "$lib"/libvx320.so.*; do
+  [ "$(head -c 4 "$f")" = $'\x7fELF' ] || continue  # the demo feed is a script
   if objdump -p "$f" | grep -E '^ *(RPATH|RUNPATH)'; then fail "$f keeps a library search path"; fi
 done
 grep -q 'uaccess' "$root/usr/lib/udev/rules.d/70-vx320.rules" || fail "the udev rule does not give uaccess"

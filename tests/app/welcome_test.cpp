@@ -136,6 +136,11 @@ TEST_F(WelcomeTest, WithoutWindowsAFirstStartSaysWhatIsMissingAndHowToSetIt) {
   said += p.readAllStandardError();
   for (const char* how : {"First start in", "--set ResMode=", "--set DisplayFile=", "tavolux-demo-feed"})
     EXPECT_TRUE(said.contains(how)) << how << " in\n" << said.toStdString();
+  // What is given on the command line is not asked for again.
+  EXPECT_EQ(FirstStartAdvice(dir_, true, true), "");
+  const std::string sportOnly = FirstStartAdvice(dir_, false, true);
+  EXPECT_NE(sportOnly.find("--set ResMode="), std::string::npos);
+  EXPECT_EQ(sportOnly.find("--set DisplayFile="), std::string::npos);
 }
 
 }  // namespace
