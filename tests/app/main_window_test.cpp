@@ -188,6 +188,14 @@ TEST_F(MainWindowTest, HelpAboutGivesTheVersionTheLicenceAndTheReadme) {
     box->accept();
   });
   help->actions()[0]->trigger();
+  // A message box does not hold the program: look for it among the open windows.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(top);
+    if (!box || !box->isVisible() || !shown.isEmpty()) continue;
+    shown = box->text();
+    if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) box->grab().save(QString(out) + "/about.png");
+    box->close();
+  }
   std::string version = kVersion;
   version.pop_back();  // its line end
   EXPECT_TRUE(shown.startsWith(QString::fromStdString(version))) << shown.toStdString();

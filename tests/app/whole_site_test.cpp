@@ -70,6 +70,8 @@ TEST_F(WholeSiteTest, EveryFileTheDivingPagesAskForIsOnTheSite) {
   app.Upload->StandbyClick();
 
   ASSERT_EQ(Click(app, "BuildBlankSite1"), "");
+  // Uploads are queued; the site is whole once the queue has gone out.
+  ASSERT_TRUE(SpinUntil([&] { return app.Upload->Idle(); }, 60000));
   const fs::path site = server_ / "diving" / "Generic";
   for (const std::string& name : SiteFileNames()) EXPECT_TRUE(fs::exists(site / name)) << name;
   // The live page of the demo's standings, as the web timer posts it; the schedule.
@@ -80,6 +82,7 @@ TEST_F(WholeSiteTest, EveryFileTheDivingPagesAskForIsOnTheSite) {
     return fs::exists(site / "Results.html");
   }, 60000));
   ASSERT_EQ(Click(app, "Timetable1"), "");
+  ASSERT_TRUE(SpinUntil([&] { return app.Upload->Idle(); }, 60000));
   ASSERT_TRUE(fs::exists(site / "timetable.html"));
   EXPECT_EQ(ui_.messages, std::vector<std::string>{});
 
