@@ -27,6 +27,7 @@
 
 #include "tests/support/app_test_util.h"
 #include "tests/support/diving_fixture.h"
+#include "tests/support/free_port.h"
 #include "tests/support/ftp_server.h"
 #include "core/text_ops.h"
 #include "overlay/overlay_server.h"
@@ -489,22 +490,6 @@ TEST_F(MainWindowTest, TheMeetManagerLocationIsEditedOnTheWindowWithFlash) {
   edit->textEdited("/opt/meet/QVNTarnvale");
   EXPECT_EQ(main.Form.QVNRKTFile.text, "/opt/meet/QVNTarnvale");
 }
-
-namespace {
-int FreeLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(fd);
-  return port;
-}
-}  // namespace
 
 // An error box raised from inside a processing run (the live page cannot be
 // written) stays open while the next rewrite reaches the overlay and the

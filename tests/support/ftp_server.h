@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/free_port.h"
 #include "tests/support/process_tree.h"
 
 class FtpServerProcess {
@@ -56,7 +57,7 @@ class FtpServerProcess {
               ("tavolux_proftpd_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     }
     fs::create_directories(conf_);
-    port_ = options.port ? options.port : FreePort();
+    port_ = options.port ? options.port : FreeLoopbackPort();
     if (port_ == 0) return false;
     if (!WriteConfig(options)) return false;
     pid_ = ::fork();
@@ -96,19 +97,6 @@ class FtpServerProcess {
   std::filesystem::path logFolder() const { return conf_; }
 
  private:
-  static int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-  }
 
   bool Answers() const {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);

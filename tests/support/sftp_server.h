@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/free_port.h"
 #include "tests/support/process_tree.h"
 
 class SftpServerProcess {
@@ -62,7 +63,7 @@ class SftpServerProcess {
   bool start(const std::filesystem::path& root) {
     stop();
     if (!makeKeys()) return false;
-    if (port_ == 0) port_ = FreePort();
+    if (port_ == 0) port_ = FreeLoopbackPort();
     const passwd* pw = ::getpwuid(::getuid());
     if (!pw) return false;
     user_ = pw->pw_name;
@@ -117,19 +118,6 @@ class SftpServerProcess {
   std::string otherKey() const { return (conf_ / "other_key").string(); }
 
  private:
-  static int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-  }
 
   bool Answers() const {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
