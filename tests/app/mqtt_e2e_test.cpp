@@ -96,7 +96,16 @@ TEST_F(MqttE2eTest, TheProgramPublishesAndAPageReadsTheBroker) {
   EXPECT_EQ(doc["sport"].toString(), "diving");
   EXPECT_EQ(doc["current"].toObject()["name"].toString(), "Maria GARCIA");
   EXPECT_EQ(doc["current"].toObject()["score"].toString(), "72.00");
-  ASSERT_TRUE(SpinUntil([&] { return Json(hall.Last("hall/event/F3af/live")) == doc && hall.Last("hall/board"); }));
+  // The board's blank page may come first; wait for the page of this run.
+  const auto boardTitle = [&] {
+    const auto last = hall.Last("hall/board");
+    if (!last) return QString();
+    const QJsonArray lines = QJsonDocument::fromJson(QByteArray::fromStdString(*last)).array();
+    return lines.isEmpty() ? QString() : lines[0].toString();
+  };
+  ASSERT_TRUE(SpinUntil([&] {
+    return Json(hall.Last("hall/event/F3af/live")) == doc && !boardTitle().trimmed().isEmpty();
+  }));
   const QJsonArray board = QJsonDocument::fromJson(QByteArray::fromStdString(*hall.Last("hall/board"))).array();
   ASSERT_EQ(board.size(), 12);
   EXPECT_TRUE(board[0].toString().contains("WOMEN`S 3 METRE")) << QJsonDocument(board).toJson().toStdString();
