@@ -16,13 +16,13 @@
 
 namespace {
 
-using Command = std::function<void(Tavolux&)>;
+using AppCommand = std::function<void(Tavolux&)>;
 
 void Toggle(CheckBox& box) { box.checked = !box.checked; }
 
 // Buttons and menu items: a press.
-const std::vector<std::pair<const char*, Command>>& Buttons() {
-  static const std::vector<std::pair<const char*, Command>> list = {
+const std::vector<std::pair<const char*, AppCommand>>& Buttons() {
+  static const std::vector<std::pair<const char*, AppCommand>> list = {
       {"NextPageButton", [](Tavolux& a) { a.NextPageButtonClick(); }},
       {"ClearScb", [](Tavolux& a) { a.ClearScbClick(); }},
       {"Close", [](Tavolux&) { QCoreApplication::quit(); }},
@@ -79,8 +79,8 @@ const std::vector<std::pair<const char*, Command>>& Buttons() {
 }
 
 // Check boxes and check menu items: their handler after the new state is set.
-const std::vector<std::pair<const char*, Command>>& Checks() {
-  static const std::vector<std::pair<const char*, Command>> list = {
+const std::vector<std::pair<const char*, AppCommand>>& Checks() {
+  static const std::vector<std::pair<const char*, AppCommand>> list = {
       {"BuildExcel", [](Tavolux& a) { a.BuildExcelChange(); }},
       {"UseScoreboard", [](Tavolux& a) { a.UseScoreboardClick(); }},
       {"FreezeScb", [](Tavolux& a) { a.FreezeScbChange(); }},
@@ -109,7 +109,7 @@ CheckBox* CheckBoxNamed(Tavolux& a, std::string_view name) {
 }
 
 template <class List>
-const Command* Find(const List& list, std::string_view name) {
+const AppCommand* Find(const List& list, std::string_view name) {
   for (const auto& [n, command] : list)
     if (cp1252::equalsIgnoreCase(n, name)) return &command;
   return nullptr;
@@ -150,14 +150,15 @@ std::string Click(Tavolux& a, std::string_view click) {
   std::size_t eq = click.find('=');
   std::string_view name = click.substr(0, eq);
   const std::string typed(eq == std::string_view::npos ? std::string_view() : click.substr(eq + 1));
+  if (auto registered = a.Commands.Run(click)) return *registered;
   if (auto site = SiteClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *site;
   if (auto welcome = WelcomeClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *welcome;
   if (eq == std::string_view::npos) {
-    if (const Command* press = Find(Buttons(), name)) {
+    if (const AppCommand* press = Find(Buttons(), name)) {
       a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });
       return {};
     }
-    if (const Command* check = Find(Checks(), name)) {
+    if (const AppCommand* check = Find(Checks(), name)) {
       // A click on a check box turns it over.
       CheckBox* box = CheckBoxNamed(a, name);
       if (box) Toggle(*box);
@@ -194,7 +195,7 @@ std::string Click(Tavolux& a, std::string_view click) {
     a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
     return {};
   }
-  if (const Command* check = Find(Checks(), name)) {
+  if (const AppCommand* check = Find(Checks(), name)) {
     CheckBox* box = CheckBoxNamed(a, name);
     if (value != "0" && value != "1") return std::string(name) + ": expected 0 or 1";
     bool want = value == "1";

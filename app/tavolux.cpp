@@ -111,6 +111,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                                               [this] { Poll.ForgetLastFile(); }}),
       Poll(*this),
       DayLogFile(workingFolder_ / "Log") {
+  Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
   // Every sport the program knows, registered once.
   Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
   Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_registry.h"
 #include "app/live_overlay.h"
 #include "app/live_mqtt.h"
 #include "app/main_form.h"
@@ -63,6 +64,8 @@ class Tavolux : public QObject {
 
   TMainForm Form;
   RunState State;
+  // The operator's commands by name; services register theirs when built.
+  CommandRegistry Commands;
   DisplayWindows Displays;
   TScreenForm& ScreenForm = Displays.Screen;
   TSynchroForm& SynchroForm = Displays.Synchro;
