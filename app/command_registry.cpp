@@ -34,9 +34,15 @@ std::string CommandRegistry::Press(std::string_view name) {
     case CommandKind::Check:
       return SetChecked(name, c->isChecked ? !c->isChecked() : true);
     case CommandKind::Value:
-      if (!c->run) return c->name + ": expected " + c->name + "=" + (c->valueHint.empty() ? "VALUE" : c->valueHint);
+      if (!c->run && !c->windowRun && !c->tryRun) return c->name + ": expected " + c->name + "=" + (c->valueHint.empty() ? "VALUE" : c->valueHint);
       [[fallthrough]];
     case CommandKind::Press:
+      if (c->windowRun) return Guard(*c, c->windowRun);
+      if (c->tryRun) {
+        std::string error;
+        std::string refused = Guard(*c, [c, &error] { error = c->tryRun(); });
+        return refused.empty() ? error : refused;
+      }
       return c->run ? Guard(*c, c->run) : std::string();
   }
   return {};
@@ -72,6 +78,32 @@ std::optional<std::string> CommandRegistry::Run(std::string_view click) {
   if (!Find(name)) return std::nullopt;
   if (eq == std::string_view::npos) return Press(name);
   return SetValue(name, std::string(click.substr(eq + 1)));
+}
+
+void CommandRegistry::SetWindowRun(std::string_view name, std::function<void()> run) {
+  for (Command& c : commands_)
+    if (cp1252::equalsIgnoreCase(c.name, name)) c.windowRun = std::move(run);
+}
+
+bool CommandRegistry::Checked(std::string_view name) const {
+  const Command* c = Find(name);
+  return c && c->isChecked && c->isChecked();
+}
+
+std::string CommandRegistry::CaptionNow(std::string_view name) const {
+  const Command* c = Find(name);
+  if (!c) return {};
+  return c->captionNow ? c->captionNow() : c->caption;
+}
+
+bool CommandRegistry::Visible(std::string_view name) const {
+  const Command* c = Find(name);
+  return c && (!c->isVisible || c->isVisible());
+}
+
+bool CommandRegistry::Enabled(std::string_view name) const {
+  const Command* c = Find(name);
+  return c && (!c->isEnabled || c->isEnabled());
 }
 
 std::vector<std::string> CommandRegistry::UsageNames() const {

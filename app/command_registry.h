@@ -24,6 +24,8 @@ struct Command {
   // command may have one too, for the press without a value (the input box
   // or dialog then asks).
   std::function<void()> run;
+  // A press that can fail, in place of `run`: an error text, empty when done.
+  std::function<std::string()> tryRun;
   // Check: the state the box or menu item shows.
   std::function<bool()> isChecked;
   std::function<void(bool)> setChecked;
@@ -33,6 +35,17 @@ struct Command {
   // Why the command cannot run now; empty: it can. A refusal is the
   // caller's answer and nothing runs.
   std::function<std::string()> refusal;
+  // A press that shows a state (a sport, a language): the menu item is
+  // checked while it holds; items of one group exclude each other.
+  std::string group;
+  // What the menu item or control shows now, where it follows the program;
+  // unset: the caption, shown and enabled.
+  std::function<std::string()> captionNow;
+  std::function<bool()> isVisible;
+  std::function<bool()> isEnabled;
+  // The operator window's own way to carry out a press (its dialog, which
+  // then does the command); set by the window, run in place of `run`.
+  std::function<void()> windowRun;
 };
 
 class CommandRegistry {
@@ -57,6 +70,15 @@ class CommandRegistry {
   std::string Press(std::string_view name);
   std::string SetChecked(std::string_view name, bool checked);
   std::string SetValue(std::string_view name, const std::string& value);
+
+  // The window's dialog for a press; see Command::windowRun.
+  void SetWindowRun(std::string_view name, std::function<void()> run);
+  // A Check command's state, or a press's shown state.
+  bool Checked(std::string_view name) const;
+  // The caption as it stands now, and whether the item shows and is usable.
+  std::string CaptionNow(std::string_view name) const;
+  bool Visible(std::string_view name) const;
+  bool Enabled(std::string_view name) const;
 
   // The usage text's names: "NAME", "NAME=0|1", "NAME=HINT".
   std::vector<std::string> UsageNames() const;

@@ -8,111 +8,77 @@
 
 #include "app/command_line.h"
 #include "app/live_overlay.h"
+#include "app/operator_commands.h"
 #include "app/settings_store.h"
 #include "app/site_commands.h"
 #include "app/sport_modes.h"
 #include "app/tavolux.h"
+#include "app/welcome.h"
 #include "platform/cp1252.h"
+#include "platform/file_age.h"
 
 namespace {
 
-using AppCommand = std::function<void(Tavolux&)>;
-
-void Toggle(CheckBox& box) { box.checked = !box.checked; }
-
-// Buttons and menu items: a press.
-const std::vector<std::pair<const char*, AppCommand>>& Buttons() {
-  static const std::vector<std::pair<const char*, AppCommand>> list = {
-      {"NextPageButton", [](Tavolux& a) { a.NextPageButtonClick(); }},
-      {"ClearScb", [](Tavolux& a) { a.ClearScbClick(); }},
-      {"Close", [](Tavolux&) { QCoreApplication::quit(); }},
-      {"CreateStandingstxt1", [](Tavolux& a) { a.CreateStandingstxt1Click(); }},
-      {"ShowSpy1", [](Tavolux& a) { a.ShowSpy1Click(); }},
-      {"RestoreDefaults", [](Tavolux& a) { RestoreDefaults(a); }},
-      {"ResetFontSizes", [](Tavolux& a) { a.LayoutRefresh(); }},
-      {"OpenLogFolder", [](Tavolux& a) { a.OpenLogFolderClick(); }},
-      {"About1", [](Tavolux& a) { a.Message(AboutText()); }},
-      {"Diving", [](Tavolux& a) { SportSwitchClick(a, SportMode::Diving); }},
-      {"Synchro", [](Tavolux& a) { SportSwitchClick(a, SportMode::Synchro); }},
-      {"Trampoline", [](Tavolux& a) { SportSwitchClick(a, SportMode::Trampoline); }},
-      {"English", [](Tavolux& a) { LanguageClick(a, 0); }},
-      {"French", [](Tavolux& a) { LanguageClick(a, 1); }},
-      {"Both", [](Tavolux& a) { LanguageClick(a, 2); }},
-      {"TurnScoreboardOn1", [](Tavolux& a) { a.ScbLink.TurnScoreboardOn1Click(); }},
-      {"TeamPresentation", [](Tavolux& a) { a.TeamPresentationClick(); }},
-      {"SynchronizeTime1", [](Tavolux& a) { a.SynchronizeTimeClick(); }},
-      {"Spectator1", [](Tavolux& a) { a.RemoteControlClick(0); }},
-      {"Commentator1", [](Tavolux& a) { a.RemoteControlClick(1); }},
-      {"Sponsors1", [](Tavolux& a) { a.RemoteControlClick(2); }},
-      {"CommentatorFinals1", [](Tavolux& a) { a.RemoteControlClick(3); }},
-      {"NumberBoard1", [](Tavolux& a) { a.RemoteControlClick(4); }},
-      {"Countdown1", [](Tavolux& a) { a.RemoteControlClick(6); }},
-      {"SetLocation1", [](Tavolux& a) { a.SetLocationClick(1); }},
-      {"SetLocation2", [](Tavolux& a) { a.SetLocationClick(2); }},
-      {"ClearLocation1", [](Tavolux& a) { a.RemoteLocations[0].clear(); }},
-      {"ClearLocation2", [](Tavolux& a) { a.RemoteLocations[1].clear(); }},
-      {"SynStartStop", [](Tavolux& a) { a.Synchro().SynStartStopClick(); }},
-      {"SynReset", [](Tavolux& a) { a.Synchro().SynResetClick(); }},
-      {"ShowRequired", [](Tavolux& a) { a.Synchro().ShowRequiredClick(); }},
-      {"BuildStandings", [](Tavolux& a) { a.Synchro().SynchroStandingsClick(); }},
-      {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
-      {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
-      {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
-      {"SetSponsors1", [](Tavolux& a) { a.SetSponsorsClick(); }},
-      {"EventChoice", [](Tavolux& a) { a.EventChoiceBtnClick(); }},
-      {"ImportandUploadStartList", [](Tavolux& a) { a.ImportandUploadStartListClick(); }},
-      {"AssignaTimetable", [](Tavolux& a) { a.AssignaTimetableClick(); }},
-      {"Timetable1", [](Tavolux& a) { a.UploadTimeTable(); }},
-      {"SetalleventstoNotStarted1", [](Tavolux& a) { a.SetalleventstoNotStartedClick(); }},
-      {"ImportCompetitorList1", [](Tavolux& a) { a.ImportCompetitorListClick(); }},
-      {"CompetitorsList1", [](Tavolux& a) { a.CompetitorsList1Click(); }},
-      {"Resultshtml1", [](Tavolux& a) { a.SetOutputMode(1); }},
-      {"Resultsbhtml1", [](Tavolux& a) { a.SetOutputMode(2); }},
-      {"Resultschtml1", [](Tavolux& a) { a.SetOutputMode(3); }},
-      {"VideoScoreboardMode1", [](Tavolux& a) { a.ShowVideoMode(false); }},
-      {"VideoScoreboardModeFullScreen1", [](Tavolux& a) { a.ShowVideoMode(true); }},
-      {"HideVideoScreen1", [](Tavolux& a) { a.HideVideoScreenClick(); }},
-      {"VideoScoreboardInterfaceSetup1", [](Tavolux& a) { a.VideoSetupDone(); }},
-      {"CopyOverlayAddress", [](Tavolux& a) { a.Ui().CopyText(OverlayAddress(a)); }},
-  };
-  return list;
-}
-
-// Check boxes and check menu items: their handler after the new state is set.
-const std::vector<std::pair<const char*, AppCommand>>& Checks() {
-  static const std::vector<std::pair<const char*, AppCommand>> list = {
-      {"BuildExcel", [](Tavolux& a) { a.BuildExcelChange(); }},
-      {"UseScoreboard", [](Tavolux& a) { a.UseScoreboardClick(); }},
-      {"FreezeScb", [](Tavolux& a) { a.FreezeScbChange(); }},
-      {"ShowOfficial", [](Tavolux& a) { a.ShowOfficialChange(); }},
-      {"UseCountryMode", [](Tavolux&) {}},
-      {"ShowChamp", [](Tavolux& a) { a.ShowChampChange(); }},
-      {"Masters_Mode", [](Tavolux&) {}},
-      {"UseFlash", [](Tavolux& a) { ApplyFlashOption(a); }},
-      {"WebPosting", [](Tavolux& a) { a.Upload->WebPostingClick(); }},
-      {"Standby", [](Tavolux& a) { a.Upload->StandbyClick(); }},
-      {"ManualJudges",
-       [](Tavolux& a) {
-         for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;
-       }},
-  };
-  return list;
-}
-
-CheckBox* CheckBoxNamed(Tavolux& a, std::string_view name) {
+CheckBox& CheckBoxNamed(Tavolux& a, std::string_view name) {
   CheckBox* found = nullptr;
   TMainForm::visitControls(a.Form, [&](std::string_view n, auto& c) {
     if constexpr (std::is_same_v<std::decay_t<decltype(c)>, CheckBox>)
       if (!found && cp1252::equalsIgnoreCase(n, name)) found = &c;
   });
-  return found;
+  if (!found) throw std::logic_error("no check box " + std::string(name));
+  return *found;
 }
 
-template <class List>
-const AppCommand* Find(const List& list, std::string_view name) {
-  for (const auto& [n, command] : list)
-    if (cp1252::equalsIgnoreCase(n, name)) return &command;
-  return nullptr;
+Command Press(const char* name, std::string caption, std::function<void()> run, std::string shortcut = {}) {
+  Command c;
+  c.name = name;
+  c.caption = std::move(caption);
+  c.shortcut = std::move(shortcut);
+  c.run = std::move(run);
+  return c;
+}
+
+// A check box of the operator form: its state is the form's, `changed` runs after.
+Command Check(Tavolux& a, const char* name, std::function<void()> changed, std::string caption = {}) {
+  CheckBox& box = CheckBoxNamed(a, name);
+  Command c;
+  c.name = name;
+  c.caption = caption.empty() ? box.caption : std::move(caption);
+  c.kind = CommandKind::Check;
+  c.isChecked = [&box] { return box.checked; };
+  c.setChecked = [&box](bool on) { box.checked = on; };
+  c.run = std::move(changed);
+  c.isVisible = [&box] { return box.visible; };
+  c.isEnabled = [&box] { return box.enabled; };
+  return c;
+}
+
+// A check menu item whose handler turns the item over itself.
+Command Toggle(Tavolux& a, const char* name, void (*click)(Tavolux&)) {
+  CheckBox& box = CheckBoxNamed(a, name);
+  Command c = Check(a, name, {});
+  c.setChecked = [&a, &box, click](bool on) {
+    if (box.checked != on) click(a);
+  };
+  return c;
+}
+
+// One of several items of which one holds (the sport, the language).
+Command Choice(const char* name, const char* group, std::function<bool()> holds, std::function<void()> run) {
+  Command c = Press(name, name, std::move(run));
+  c.group = group;
+  c.isChecked = std::move(holds);
+  return c;
+}
+
+Command Value(const char* name, const char* hint, std::function<std::string(const std::string&)> runValue) {
+  Command c;
+  c.name = name;
+  c.caption = name;
+  c.kind = CommandKind::Value;
+  c.valueHint = hint;
+  c.runValue = std::move(runValue);
+  return c;
 }
 
 // A tab by index or by caption (without its "&").
@@ -127,96 +93,245 @@ int TabIndex(const TabControl& tabs, std::string_view value) {
   return -1;
 }
 
-std::string ChooseTab(Tavolux& a, std::string_view name, std::string_view value) {
-  bool output = cp1252::equalsIgnoreCase(name, "OutputControl");
-  TabControl& tabs = output ? a.Form.OutputControl : a.Form.SynchroTabs;
-  int index = TabIndex(tabs, value);
-  if (index < 0) return std::string(name) + ": no tab \"" + std::string(value) + "\"";
-  tabs.index = index;
-  a.Guarded(output ? "OutputControlChange" : "SynchroTabsChange", [&] {
-    if (output) {
-      OutputControlChange(a);
-      a.LayoutRefresh();
-    } else {
-      a.SynchroTabsChange();
-    }
+// A display file chosen in the file dialog, as if typed.
+void BrowseDisplayFile(Tavolux& a, int slot) {
+  Edit& edit = a.Form.DisplayFileSlot(slot);
+  std::string path = edit.text.empty() ? a.WorkingFolder().string() + "/" : edit.text;
+  if (!a.Ui().ChooseFile("Display File", "Standings File (*.txt)|*.txt", path)) return;
+  edit.text = path;
+  a.DisplayFileChange(slot);
+}
+
+void BrowseMeetManager(Tavolux& a) {
+  const bool tramp = a.State.ResMode == SportMode::Trampoline;
+  std::string path = a.Form.QVNRKTFile.text;
+  if (!a.Ui().ChooseFile("QVN RKT Location",
+                         tramp ? "QVNRKT File (QVNTarnvale.exe QVNTarnvale*)|QVNTarnvale*|All files (*)|*"
+                               : "QVN RKT File (WLBTarnvale.exe WLBTarnvale*)|WLBTarnvale*|All files (*)|*",
+                         path))
+    return;
+  a.Form.QVNRKTFile.text = a.Form.QVNRKTFile.hint = path;
+}
+
+void RegisterWindowCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  TMainForm& f = a.Form;
+  for (int slot = 1; slot <= 3; ++slot)
+    r.Add(Press(slot == 1 ? "DisplayFileBrowse1" : slot == 2 ? "DisplayFileBrowse2" : "DisplayFileBrowse3", "...",
+                [&a, slot] { BrowseDisplayFile(a, slot); }));
+  r.Add(Press("QVNRKTFileBrowse", "..", [&a] { BrowseMeetManager(a); }));
+  r.Add(Check(a, "UseScoreboard", [&a] { UseScoreboardClick(a); }));
+  r.Add(Check(a, "BuildExcel", [&a] { BuildExcelChange(a); }));
+  r.Add(Check(a, "WebPosting", [&a] { a.Upload->WebPostingClick(); }));
+  r.Add(Check(a, "Standby", [&a] { a.Upload->StandbyClick(); }));
+  r.Add(Check(a, "ManualJudges", [&a] {
+    for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;
+  }));
+  Command close = Press("Close", f.BtnClose.caption, [] { QCoreApplication::quit(); });
+  // As the window's Close: refused while web posting runs (its owner says why).
+  close.refusal = [&a] {
+    bool canClose = true;
+    emit a.closeRequested(canClose);
+    return canClose ? std::string() : std::string("Disable web results posting before closing");
+  };
+  close.isEnabled = [&f] { return f.BtnClose.enabled; };
+  r.Add(std::move(close));
+  Command tabs = Value("OutputControl", "INDEX|CAPTION", [&a](const std::string& value) {
+    int index = TabIndex(a.Form.OutputControl, value);
+    if (index < 0) return "OutputControl: no tab \"" + value + "\"";
+    a.Form.OutputControl.index = index;
+    OutputControlChange(a);
+    a.LayoutRefresh();
+    return std::string();
   });
-  return {};
+  r.Add(std::move(tabs));
+  r.Add(Value("Key", "LETTER", [&a](const std::string& value) {
+    if (value.size() != 1) return std::string("Key: expected one letter");
+    OperatorKey(a, value[0]);
+    return std::string();
+  }));
+
+  // The board pages.
+  r.Add(Value("SynchroTabs", "INDEX|CAPTION", [&a](const std::string& value) {
+    int index = TabIndex(a.Form.SynchroTabs, value);
+    if (index < 0) return "SynchroTabs: no tab \"" + value + "\"";
+    a.Form.SynchroTabs.index = index;
+    a.SynchroTabsChange();
+    return std::string();
+  }));
+  Command next = Press("NextPageButton", f.NextPageButton.caption, [&a] { NextPageButtonClick(a); });
+  next.isVisible = [&f] { return f.NextPageButton.visible; };
+  r.Add(std::move(next));
+  r.Add(Press("ClearScb", f.ScbControls.ClearScb.caption, [&a] { ClearScbClick(a); }));
+  r.Add(Check(a, "FreezeScb", [&a] { FreezeScbChange(a); }));
+  r.Add(Check(a, "ShowOfficial", [&a] { ShowOfficialChange(a); }));
+  r.Add(Check(a, "ShowChamp", [&a] { ShowChampChange(a); }));
+  r.Add(Check(a, "AutoSwitchTramp", [] {}));
+  r.Add(Value("ChampLabel", "INDEX|TITLE", [&a](const std::string& value) {
+    int index = TabIndex(a.Form.ChampLabel, value);
+    if (index < 0) return "ChampLabel: no title \"" + value + "\"";
+    a.Form.ChampLabel.index = index;
+    ChampLabelChange(a);
+    return std::string();
+  }));
+  r.Add(Press("TeamPresentation", f.TeamPresentation.caption, [&a] { TeamPresentationClick(a); }));
+  const auto synchro = [&](const char* name, const Button& model, void (SynchroModule::*click)()) {
+    Command c = Press(name, model.caption, [&a, click] { (a.Synchro().*click)(); });
+    c.captionNow = [&model] { return model.caption; };
+    r.Add(std::move(c));
+  };
+  synchro("SynStartStop", f.SynStartStop, &SynchroModule::SynStartStopClick);
+  synchro("SynReset", f.SynReset, &SynchroModule::SynResetClick);
+  synchro("ShowRequired", f.ShowRequired, &SynchroModule::ShowRequiredClick);
+  synchro("BuildStandings", f.BuildStandings, &SynchroModule::SynchroStandingsClick);
+  synchro("ShowStandings", f.ShowStandings, &SynchroModule::ShowStandingsClick);
+}
+
+void RegisterMenuCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  TMainForm& f = a.Form;
+  const auto sport = [&](const char* name, SportMode mode) {
+    r.Add(Choice(name, "Sport", [&a, mode] { return a.State.ResMode == mode; }, [&a, mode] { SportSwitchClick(a, mode); }));
+  };
+  sport("Diving", SportMode::Diving);
+  sport("Synchro", SportMode::Synchro);
+  sport("Trampoline", SportMode::Trampoline);
+  const auto language = [&](const char* name, int l) {
+    r.Add(Choice(name, "Language", [&a, l] { return std::clamp(a.State.Language, 0, 2) == l; },
+                 [&a, l] { LanguageClick(a, l); }));
+  };
+  language("English", 0);
+  language("French", 1);
+  language("Both", 2);
+  r.Add(Check(a, "UseCountryMode", [] {}));
+  r.Add(Check(a, "Masters_Mode", [] {}, "Masters Mode"));
+  r.Add(Check(a, "UseFlash", [&a] { ApplyFlashOption(a); }));
+  r.Add(Toggle(a, "SynAutoResultsMenu", SynAutoResultsMenuClick));
+  r.Add(Toggle(a, "CreateStandingstxt1", CreateStandingstxt1Click));
+  r.Add(Press("RestoreDefaults", "Restore Defaults", [&a] { RestoreDefaultsClick(a); }));
+  r.Add(Press("ResetFontSizes", "Reset Font Sizes", [&a] { a.LayoutRefresh(); }, "F10"));
+  r.Add(Press("OpenLogFolder", "Open Log Folder", [&a] { OpenLogFolderClick(a); }));
+  r.Add(Press("ShowSpy1", "Show Spy", [&a] { ShowSpy1Click(a); }, "F12"));
+  r.Add(Press("UploadSettings1", "Upload Settings...", [&a] { a.Upload->EditSettings(); }));
+  const auto output = [&](const char* name, const char* caption, int mode) {
+    Command c = Choice(name, "OutputFile", [&a, mode] { return a.OutputMode == mode; }, [&a, mode] { SetOutputMode(a, mode); });
+    c.caption = caption;
+    r.Add(std::move(c));
+  };
+  output("Resultshtml1", "Results.html (Live + Live-A)", 1);
+  output("Resultsbhtml1", "Resultsb.html (Live-B)", 2);
+  output("Resultschtml1", "Resultsc.html (Live-C)", 3);
+  ScoreboardControls& scb = f.ScbControls;
+  // Without windows the port is named: "SerialPortConnection1=/dev/ttyUSB0".
+  Command serial = Value("SerialPortConnection1", "PORT", [&a](const std::string& port) {
+    if (port.empty()) return std::string("SerialPortConnection1: expected a port");
+    SerialSettings settings = a.ScbLink.Settings();
+    settings.port = port;
+    a.ScbLink.SetSettings(settings);
+    return std::string();
+  });
+  serial.caption = scb.SerialPortConnection1.caption;
+  r.Add(std::move(serial));
+  Command turnOn = Press("TurnScoreboardOn1", scb.TurnScoreboardOn1.caption, [&a] { a.ScbLink.TurnScoreboardOn1Click(); });
+  turnOn.captionNow = [&scb] { return scb.TurnScoreboardOn1.caption; };
+  r.Add(std::move(turnOn));
+  r.Add(Press("Help2", scb.Help2.caption, [&a] { a.ScbLink.Help2Click(); }));
+  // Without windows the list stays as it is; the known names follow it.
+  r.Add(Press("CompetitorList", "Competitor List", [&a] { a.Competitors.RebuildKnownCompetitors(); }));
+  r.Add(Press("About1", "About Tavolux", [&a] { a.Message(AboutText()); }));
+}
+
+// The feature areas register their own commands; each has a function of its
+// own so it can move into its service whole.
+void RegisterVideoCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  r.Add(Press("VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", [&a] { a.VideoSetupDone(); }));
+  r.Add(Press("VideoScoreboardMode1", "Video Scoreboard Mode", [&a] { a.ShowVideoMode(false); }, "F9"));
+  r.Add(Press("VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)",
+              [&a] { a.ShowVideoMode(true); }, "F11"));
+  r.Add(Press("HideVideoScreen1", "Hide Video Screen", [&a] { a.HideVideoScreenClick(); }));
+}
+
+void RegisterRemoteCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  const auto remote = [&](const char* name, const char* caption, const char* key, int command) {
+    r.Add(Press(name, caption, [&a, command] { a.RemoteControlClick(command); }, key));
+  };
+  remote("Countdown1", "Countdown", "F3", 6);
+  remote("NumberBoard1", "Number Board", "F4", 4);
+  remote("Spectator1", "Spectator", "F5", 0);
+  remote("Commentator1", "Commentator", "F6", 1);
+  remote("Sponsors1", "Sponsors", "F7", 2);
+  remote("CommentatorFinals1", "Commentator-Finals", "F8", 3);
+  // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
+  Command sponsors = Press("SetSponsors1", "Set Sponsors", [&a] { a.SetSponsorsClick(); });
+  sponsors.isVisible = [] { return false; };
+  r.Add(std::move(sponsors));
+  r.Add(Press("SetLocation1", "Set Location", [&a] { a.SetLocationClick(1); }));
+  r.Add(Press("ClearLocation1", "Clear Location", [&a] { a.RemoteLocations[0].clear(); }));
+  r.Add(Press("SetLocation2", "Set Location 2", [&a] { a.SetLocationClick(2); }));
+  r.Add(Press("ClearLocation2", "Clear Location 2", [&a] { a.RemoteLocations[1].clear(); }));
+  r.Add(Press("SynchronizeTime1", "Synchronize Time With Another Computer", [&a] { a.SynchronizeTimeClick(); }));
+}
+
+void RegisterEventDeskCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  TMainForm& f = a.Form;
+  // The event button opens the dialog; "EventChoice=CODE" chooses without it.
+  Command choice = Value("EventChoice", "CODE", [&a](const std::string& code) {
+    a.LoadTimetable();
+    if (!a.EventSelect.FindCode(code)) return "EventChoice: no event \"" + code + "\" in the timetable";
+    a.EventChoiceBtnClick(code);
+    return std::string();
+  });
+  choice.caption = "..";
+  choice.run = [&a] { a.EventChoiceBtnClick(); };
+  r.Add(std::move(choice));
+  r.Add(Value("EventStatus", "INDEX|LETTER", [&a](const std::string& value) {
+    int index = TabIndex(a.Form.EventStatus, value);
+    if (index < 0) return std::string("EventStatus: expected 0-4 or one of u, w, p, f, b");
+    a.Form.EventStatus.index = index;
+    a.EventStatusChange();
+    return std::string();
+  }));
+  r.Add(Press("Timetable1", "Time Table", [&a] { a.UploadTimeTable(); }));
+  Command assign = Press("AssignaTimetable", "Assign a Timetable", [&a] { a.AssignaTimetableClick(); });
+  assign.captionNow = [&f] { return f.AssignaTimetable.caption; };
+  r.Add(std::move(assign));
+  Command startList = Press("ImportandUploadStartList", "Import and Upload Start List",
+                            [&a] { a.ImportandUploadStartListClick(); });
+  startList.isVisible = [&f] { return f.UseFlash.checked; };
+  r.Add(std::move(startList));
+  r.Add(Press("SetalleventstoNotStarted1", "Set all events to \"Not Started\"", [&a] { a.SetalleventstoNotStartedClick(); }));
+  r.Add(Press("CompetitorsList1", "Competitors List", [&a] { a.CompetitorsList1Click(); }));
+  r.Add(Press("ImportCompetitorList1", "Import Competitor List", [&a] { a.ImportCompetitorListClick(); }));
+}
+
+void RegisterLiveFeedCommands(Tavolux& a) {
+  Command copy = Press("CopyOverlayAddress", a.Form.CopyOverlayAddress.caption,
+                       [&a] { a.Ui().CopyText(OverlayAddress(a)); });
+  copy.isVisible = [&a] { return a.Form.CopyOverlayAddress.visible; };
+  a.Commands.Add(std::move(copy));
 }
 
 }  // namespace
 
+void RegisterCommands(Tavolux& a) {
+  RegisterWindowCommands(a);
+  RegisterMenuCommands(a);
+  RegisterVideoCommands(a);
+  RegisterRemoteCommands(a);
+  RegisterEventDeskCommands(a);
+  RegisterLiveFeedCommands(a);
+  RegisterSiteCommands(a);
+  RegisterWelcomeCommands(a);
+}
+
 std::string Click(Tavolux& a, std::string_view click) {
-  std::size_t eq = click.find('=');
-  std::string_view name = click.substr(0, eq);
-  const std::string typed(eq == std::string_view::npos ? std::string_view() : click.substr(eq + 1));
   if (auto registered = a.Commands.Run(click)) return *registered;
-  if (auto site = SiteClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *site;
-  if (auto welcome = WelcomeClick(a, name, eq == std::string_view::npos ? nullptr : &typed)) return *welcome;
-  if (eq == std::string_view::npos) {
-    if (const AppCommand* press = Find(Buttons(), name)) {
-      a.Guarded(std::string(name).c_str(), [&] { (*press)(a); });
-      return {};
-    }
-    if (const AppCommand* check = Find(Checks(), name)) {
-      // A click on a check box turns it over.
-      CheckBox* box = CheckBoxNamed(a, name);
-      if (box) Toggle(*box);
-      a.Guarded(std::string(name).c_str(), [&] { (*check)(a); });
-      return {};
-    }
-    return "unknown button or menu item: " + std::string(name);
-  }
-  std::string_view value = click.substr(eq + 1);
-  if (cp1252::equalsIgnoreCase(name, "OutputControl") || cp1252::equalsIgnoreCase(name, "SynchroTabs"))
-    return ChooseTab(a, name, value);
-  if (cp1252::equalsIgnoreCase(name, "ChampLabel")) {
-    int index = TabIndex(a.Form.ChampLabel, value);
-    if (index < 0) return "ChampLabel: no title \"" + std::string(value) + "\"";
-    a.Form.ChampLabel.index = index;
-    a.Guarded("ChampLabelChange", [&] { a.ChampLabelChange(); });
-    return {};
-  }
-  if (cp1252::equalsIgnoreCase(name, "EventChoice")) {
-    a.LoadTimetable();
-    if (!a.EventSelect.FindCode(value)) return "EventChoice: no event \"" + std::string(value) + "\" in the timetable";
-    a.Guarded("EventChoiceBtnClick", [&] { a.EventChoiceBtnClick(std::string(value)); });
-    return {};
-  }
-  if (cp1252::equalsIgnoreCase(name, "EventStatus")) {
-    int index = TabIndex(a.Form.EventStatus, value);
-    if (index < 0) return "EventStatus: expected 0-4 or one of u, w, p, f, b";
-    a.Form.EventStatus.index = index;
-    a.Guarded("EventStatusChange", [&] { a.EventStatusChange(); });
-    return {};
-  }
-  if (cp1252::equalsIgnoreCase(name, "Key")) {
-    if (value.size() != 1) return "Key: expected one letter";
-    a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
-    return {};
-  }
-  if (const AppCommand* check = Find(Checks(), name)) {
-    CheckBox* box = CheckBoxNamed(a, name);
-    if (value != "0" && value != "1") return std::string(name) + ": expected 0 or 1";
-    bool want = value == "1";
-    if (box->checked == want) return {};
-    box->checked = want;
-    a.Guarded(std::string(name).c_str(), [&] { (*check)(a); });
-    return {};
-  }
+  std::string_view name = click.substr(0, click.find('='));
+  if (name.size() == click.size()) return "unknown button or menu item: " + std::string(name);
   return "unknown drop-down, tab or check box: " + std::string(name);
 }
 
-std::vector<std::string> ClickNames() {
-  std::vector<std::string> names;
-  for (const auto& [n, c] : Buttons()) names.push_back(n);
-  for (const auto& [n, c] : Checks()) names.push_back(std::string(n) + "=0|1");
-  for (std::string& n : SiteClickNames()) names.push_back(std::move(n));
-  names.push_back("OutputControl=INDEX|CAPTION");
-  names.push_back("SynchroTabs=INDEX|CAPTION");
-  names.push_back("ChampLabel=INDEX|TITLE");
-  names.push_back("EventChoice=CODE");
-  names.push_back("EventStatus=INDEX|LETTER");
-  names.push_back("Key=LETTER");
-  return names;
-}
+std::vector<std::string> ClickNames(const Tavolux& app) { return app.Commands.UsageNames(); }

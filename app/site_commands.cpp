@@ -104,29 +104,6 @@ void PostDivingFinalResults(Tavolux& a) {
   if (connected) a.Poll.ResultsPending = true;
 }
 
-using Command = std::function<void(Tavolux&)>;
-
-const std::vector<std::pair<const char*, Command>>& Presses() {
-  static const std::vector<std::pair<const char*, Command>> list = [] {
-    std::vector<std::pair<const char*, Command>> l = {
-        {"MessageBoard1", [](Tavolux& a) { MessageBoard1Click(a); }},
-        {"SetTimeZone1", [](Tavolux& a) { SetTimeZone1Click(a); }},
-        {"ShowLiveAB", [](Tavolux& a) { ShowLiveABClick(a); }},
-        {"HeadingsPage3", [](Tavolux& a) { HeadingsPage3Click(a); }},
-        {"HeadingsPage2", [](Tavolux& a) { HeadingsPage2Click(a); }},
-        {"BlankFinalResults1", [](Tavolux& a) { BlankFinalResults1Click(a); }},
-        {"DefaultLiveResults1", [](Tavolux& a) { DefaultLiveResults1Click(a); }},
-        {"GenerateDefaultResultsPageslocal1", [](Tavolux& a) { GenerateDefaultResultsPageslocal1Click(a); }},
-        {"BuildBlankSite1", [](Tavolux& a) { BuildBlankSite1Click(a); }},
-        {"FinalResults1", [](Tavolux& a) { FinalResults1Click(a); }},
-        {"Settings1", [](Tavolux& a) { Settings1Click(a); }},
-    };
-    for (const LinkItem& item : LinkItems()) l.emplace_back(item.name, [tag = item.tag](Tavolux& a) { LinkClick(a, tag); });
-    return l;
-  }();
-  return list;
-}
-
 }  // namespace
 
 void WireSiteCommands(Tavolux& app) {
@@ -330,38 +307,67 @@ void LinkClick(Tavolux& a, int tag) {
   std::cerr << "Open " << url << '\n';
 }
 
-std::optional<std::string> SiteClick(Tavolux& a, std::string_view name, const std::string* value) {
-  const auto is = [name](const char* n) { return cp1252::equalsIgnoreCase(name, n); };
-  if (value) {
-    const std::string where(name);
-    if (is("MessageBoard1")) {
-      a.Guarded(where.c_str(), [&] { MessageBoard1Click(a, value); });
+void RegisterSiteCommands(Tavolux& a) {
+  CommandRegistry& r = a.Commands;
+  SiteMenu& site = a.Form.Site;
+  // Each item shows its control's caption and visibility; the items that
+  // only upload are usable while the link is ready.
+  const auto item = [&](const char* name, const Button& button, std::function<void()> run, bool needsLink = false) {
+    Command c;
+    c.name = name;
+    c.caption = button.caption;
+    c.run = std::move(run);
+    c.captionNow = [&button] { return button.caption; };
+    c.isVisible = [&button] { return button.visible; };
+    if (needsLink) c.isEnabled = [&a] { return a.Upload->UploadMenuEnabled; };
+    return c;
+  };
+  const auto add = [&](auto&&... args) { r.Add(item(args...)); };
+  // "NAME=VALUE" answers the input box.
+  const auto typed = [&](Command c, void (*click)(Tavolux&, const std::string*), const char* hint) {
+    c.kind = CommandKind::Value;
+    c.valueHint = hint;
+    c.runValue = [&a, click](const std::string& value) {
+      click(a, &value);
       return std::string();
+    };
+    r.Add(std::move(c));
+  };
+  typed(item("MessageBoard1", site.MessageBoard1, [&a] { MessageBoard1Click(a); }), MessageBoard1Click, "TEXT");
+  typed(item("SetTimeZone1", site.SetTimeZone1, [&a] { SetTimeZone1Click(a); }), SetTimeZone1Click, "HOURS");
+  Command liveAB;
+  liveAB.name = "ShowLiveAB";
+  liveAB.caption = site.ShowLiveAB.caption;
+  liveAB.kind = CommandKind::Check;
+  liveAB.isChecked = [&site] { return site.ShowLiveAB.checked; };
+  // The click turns the option over, stores it and explains it.
+  liveAB.setChecked = [&a, &site](bool on) {
+    if (site.ShowLiveAB.checked != on) ShowLiveABClick(a);
+  };
+  r.Add(std::move(liveAB));
+  add("HeadingsPage3", site.HeadingsPage3, [&a] { HeadingsPage3Click(a); });
+  add("GenerateDefaultResultsPageslocal1", site.GenerateDefaultResultsPageslocal1,
+      [&a] { GenerateDefaultResultsPageslocal1Click(a); });
+  add("HeadingsPage2", site.HeadingsPage2, [&a] { HeadingsPage2Click(a); });
+  add("BlankFinalResults1", site.BlankFinalResults1, [&a] { BlankFinalResults1Click(a); }, true);
+  add("DefaultLiveResults1", site.DefaultLiveResults1, [&a] { DefaultLiveResults1Click(a); }, true);
+  add("FinalResults1", site.FinalResults1, [&a] { FinalResults1Click(a); });
+  add("BuildBlankSite1", site.BuildBlankSite1, [&a] { BuildBlankSite1Click(a); }, true);
+  for (const LinkItem& item : LinkItems()) {
+    if (item.tag == 7) {
+      add(item.name, site.BuildAllMenu, [&a] { LinkClick(a, 7); });
+      continue;
     }
-    if (is("SetTimeZone1")) {
-      a.Guarded(where.c_str(), [&] { SetTimeZone1Click(a, value); });
-      return std::string();
-    }
-    if (is("ShowLiveAB")) {
-      if (*value != "0" && *value != "1") return std::string("ShowLiveAB: expected 0 or 1");
-      if (a.Form.Site.ShowLiveAB.checked != (*value == "1")) a.Guarded(where.c_str(), [&] { ShowLiveABClick(a); });
-      return std::string();
-    }
-    return std::nullopt;
+    Command c;
+    c.name = item.name;
+    c.caption = item.caption;
+    c.run = [&a, tag = item.tag] { LinkClick(a, tag); };
+    if (item.hidden) c.isVisible = [] { return false; };
+    r.Add(std::move(c));
   }
-  for (const auto& [n, command] : Presses())
-    if (is(n)) {
-      a.Guarded(n, [&, &run = command] { run(a); });
-      return std::string();
-    }
-  return std::nullopt;
-}
-
-std::vector<std::string> SiteClickNames() {
-  std::vector<std::string> names;
-  for (const auto& [n, command] : Presses()) names.push_back(n);
-  names.push_back("MessageBoard1=TEXT");
-  names.push_back("SetTimeZone1=HOURS");
-  names.push_back("ShowLiveAB=0|1");
-  return names;
+  Command settings;
+  settings.name = "Settings1";
+  settings.caption = "Settings";
+  settings.run = [&a] { Settings1Click(a); };
+  r.Add(std::move(settings));
 }

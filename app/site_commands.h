@@ -36,9 +36,6 @@ struct LinkItem {
 const std::vector<LinkItem>& LinkItems();
 void LinkClick(Tavolux& app, int tag);
 
-// A site command by its menu item's name; "NAME=VALUE" answers its input
-// box (MessageBoard1, SetTimeZone1) or sets its check (ShowLiveAB). Nothing
-// when the name is not a site command, else an error text (empty: done).
-std::optional<std::string> SiteClick(Tavolux& app, std::string_view name, const std::string* value);
-// The names SiteClick knows, for the usage text.
-std::vector<std::string> SiteClickNames();
+// Registers the site commands into app.Commands; "NAME=VALUE" answers the
+// input box of MessageBoard1 and SetTimeZone1.
+void RegisterSiteCommands(Tavolux& app);

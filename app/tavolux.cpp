@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QTime>
-#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -14,7 +13,9 @@
 #include "data/remote_control.h"
 #include "diving/diving_results_page.h"
 #include "displays/window_layout.h"
+#include "app/commands.h"
 #include "app/link_status.h"
+#include "app/operator_commands.h"
 #include "app/site_commands.h"
 #include "app/sport_modes.h"
 #include "core/text_ops.h"
@@ -97,7 +98,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       ScbLink(SpyForm, Form.ScbControls, serialPort_, workingFolder_ / "Scb.ini", workingFolder_ / "ScbLog.txt",
               ScoreboardLinkHooks{[this](const std::string& text) { Message(text); },
                                   [this] {
-                                    ShowSpy1Click();
+                                    ShowSpy1Click(*this);
                                     SpyForm.LogOptions.index = TSpyForm::ScbSpyTab;
                                   },
                                   [this] { emit changed(); },
@@ -206,6 +207,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, CurrentEventCode());
   };
   WireSiteCommands(*this);
+  RegisterCommands(*this);
 
   SpyForm.sink = [this](std::string_view log, std::string_view line) { LogLine(log, line); };
   StatusTimer.setInterval(1000);
@@ -225,14 +227,6 @@ std::string Tavolux::MainLiveFileName() const {
 void Tavolux::UpdateLiveFileNames() {
   Upload->CompanionLiveFile = "lastfour.xml";
   Upload->MainLiveFile = MainLiveFileName();
-}
-
-void Tavolux::SetOutputMode(int mode) {
-  OutputMode = std::clamp(mode, 1, 3);
-  UpdateLiveFileNames();
-  SpyForm.AddExtended(TimeStamp() + " BuildWebResults from SetOutputMode");
-  BuildWebResults(1);
-  emit changed();
 }
 
 void Tavolux::BuildWebResults(int slot) {
@@ -342,17 +336,6 @@ void Tavolux::Message(const std::string& text) {
   if (ui_.ShowMessage(text)) return;
   SpyForm.AddExtended(TimeStamp() + " " + text);
   std::cerr << TerminalLines(text) << '\n';
-}
-
-void Tavolux::OpenLogFolderClick() {
-  const fs::path folder = DayLogFile.Folder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  const std::string url =
-      QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString(QUrl::FullyEncoded).toStdString();
-  const std::string where = "The log files are in " + cp1252::fromUtf8(folder.string());
-  SpyForm.AddExtended(TimeStamp() + " " + where);
-  if (!ui_.OpenAddress(url)) Message(where + "\r(no file manager could be opened for it)");
 }
 
 bool Tavolux::LoadStandings(const fs::path& file) {
@@ -467,17 +450,6 @@ void Tavolux::DisplayFileDblClick(int slot) {
   emit changed();
 }
 
-void Tavolux::CreateStandingstxt1Click() {
-  CheckBox& option = Form.CreateStandingstxt1;
-  option.checked = !option.checked;
-  if (option.checked) {
-    Poll.ForgetLastFile();
-    std::error_code ec;
-    fs::create_directory(workingFolder_ / "Output", ec);
-  }
-  emit changed();
-}
-
 void Tavolux::FormActivate() {
   Form.CursorTimer.stop();
   ui_.SetCursorHidden(false);
@@ -491,16 +463,6 @@ void Tavolux::CursorTimerTimer() {
   lastCursor_ = pos;
 }
 
-void Tavolux::ShowSpy1Click() {
-  SpyForm.Show(Form.bounds);
-  emit changed();
-}
-
-// The TV file is a diving file.
-void Tavolux::BuildExcelChange() {
-  if (State.ResMode == SportMode::Diving) Redraw();
-}
-
 // Before the first run, or while another sport's file is loaded, a parse
 // would only report the file as broken in an error box.
 bool Tavolux::SportLoaded() const {
@@ -512,52 +474,8 @@ bool Tavolux::SportLoaded() const {
   return !sport || *sport == State.ResMode;
 }
 
-void Tavolux::ShowOfficialChange() { Redraw(); }
-
-void Tavolux::FreezeScbChange() {
-  // Trampoline parses on any change; the others refresh when the board thaws.
-  if (!Form.FreezeScb.checked || State.ResMode == SportMode::Trampoline) Redraw();
-}
-
 void Tavolux::SynchroTabsChange() {
   Sport().PageChanged(SportLoaded());
-}
-
-void Tavolux::NextPageButtonClick() {
-  Sport().NextPage();
-  emit changed();
-}
-
-void Tavolux::UseScoreboardClick() {
-  ScbController.UseScoreboardClick();
-  emit changed();
-}
-
-void Tavolux::ClearScbClick() {
-  ScbLink.ClearScb([this](int k) -> Label& { return NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
-  emit changed();
-}
-
-void Tavolux::ShowChampChange() { Redraw(); }
-
-void Tavolux::ChampLabelChange() {
-  const TabControl& titles = Form.ChampLabel;
-  std::size_t item = static_cast<std::size_t>(titles.index);
-  Form.CarryOverTitle = item < titles.captions.size() ? UpperCase(titles.captions[item]) : std::string();
-  Redraw();
-}
-
-void Tavolux::TeamPresentationClick() { Redraw(); }
-
-// Stored at once, as the other copies and the next start read it.
-void Tavolux::SynAutoResultsMenuClick() {
-  CheckBox& item = Form.SynAutoResultsMenu;
-  item.checked = !item.checked;
-  std::string error;
-  if (!IniFile(workingFolder_ / "Resolution.ini").writeString("Synchro", "AutoResults", item.checked ? "True" : "False",
-                                                             &error))
-    Message("Could not store the automatic results option.\r" + error);
-  emit changed();
 }
 
 void Tavolux::ButtonAction(bool start, bool required) {
@@ -635,7 +553,7 @@ void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
   if (command == 2) emit sponsorPictureWanted();
   if (command < 0) command = 0;
   if (command == 14) {
-    if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick();
+    if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick(*this);
     return;
   }
   if (command >= 10 && command <= 13) {

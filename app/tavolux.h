@@ -149,7 +149,6 @@ class Tavolux : public QObject {
   // The upload channel's main and companion live files, from the mode, the
   // sport and the Flash option as they are now.
   void UpdateLiveFileNames();
-  void SetOutputMode(int mode);
   // The web build of the current sport after a run; `slot` is the display file.
   void BuildWebResults(int slot);
   void BuildWebResultsDiving();
@@ -186,26 +185,13 @@ class Tavolux : public QObject {
   // --- operator commands ---
   void DisplayFileChange(int slot);
   void DisplayFileDblClick(int slot);
-  void CreateStandingstxt1Click();
   void GreenTimerTimer();
   void CursorTimerTimer();
   // The countdown window's text: the time left to the target, or the time of day.
   void ClockTimerTimer();
   void FormActivate();
   void FormDeactivate();
-  void ShowSpy1Click();
-  // "Open Log Folder": the day's log files in the file manager.
-  void OpenLogFolderClick();
-  void BuildExcelChange();
-  void ShowOfficialChange();
-  void FreezeScbChange();
   void SynchroTabsChange();
-  void NextPageButtonClick();
-  void UseScoreboardClick();
-  void ShowChampChange();
-  void ChampLabelChange();
-  void TeamPresentationClick();
-  void SynAutoResultsMenuClick();
   // The "Remote Control" menu: a page for the other copies.
   void RemoteControlClick(int command);
   // "Set Location" (1) and "Set Location 2": the other copy's program, chosen
@@ -234,7 +220,6 @@ class Tavolux : public QObject {
   void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
-  void ClearScbClick();
 
   // The event title dialog on one page, under the caller's caption; true on OK.
   bool ChooseEventTitle(TEditForm::Page page, const std::string& caption = "Select an Event");

@@ -196,6 +196,8 @@ void OpenWelcome(Tavolux& app) {
   emit app.changed();
 }
 
+namespace {
+
 std::optional<std::string> WelcomeClick(Tavolux& app, std::string_view name, const std::string* value) {
   static const std::string_view kButtons[] = {"WelcomeStart", "WelcomeTryDemo", "WelcomeLater", "WelcomeBrowseDisplayFile"};
   static const std::string_view kChoices[] = {"WelcomeSport", "WelcomeDisplayFile", "WelcomeSpectatorScreen",
@@ -253,4 +255,30 @@ std::optional<std::string> WelcomeClick(Tavolux& app, std::string_view name, con
     emit app.changed();
   }
   return error;
+}
+
+}  // namespace
+
+void RegisterWelcomeCommands(Tavolux& app) {
+  const auto open = [&app] {
+    return app.Welcome && app.Welcome->visible ? std::string() : std::string("the welcome window is not open");
+  };
+  for (const char* name : {"WelcomeStart", "WelcomeTryDemo", "WelcomeLater", "WelcomeBrowseDisplayFile"}) {
+    Command c;
+    c.name = name;
+    c.caption = name;
+    c.refusal = open;
+    c.tryRun = [&app, name] { return *WelcomeClick(app, name, nullptr); };
+    app.Commands.Add(std::move(c));
+  }
+  for (const char* name : {"WelcomeSport", "WelcomeDisplayFile", "WelcomeSpectatorScreen", "WelcomeSpectatorFullScreen",
+                           "WelcomeWebPostingNow"}) {
+    Command c;
+    c.name = name;
+    c.caption = name;
+    c.kind = CommandKind::Value;
+    c.refusal = open;
+    c.runValue = [&app, name](const std::string& value) { return *WelcomeClick(app, name, &value); };
+    app.Commands.Add(std::move(c));
+  }
 }

@@ -80,11 +80,11 @@ struct TWelcomeForm {
 
 // The welcome over a new folder: its choices start from the settings as read.
 void OpenWelcome(Tavolux& app);
-// The welcome's buttons by name (WelcomeStart, WelcomeTryDemo, WelcomeLater,
-// WelcomeBrowseDisplayFile) or, with a value, its choices (WelcomeSport=2,
+// Registers the welcome's buttons (WelcomeStart, WelcomeTryDemo, WelcomeLater,
+// WelcomeBrowseDisplayFile) and, with a value, its choices (WelcomeSport=2,
 // WelcomeDisplayFile=PATH, WelcomeSpectatorScreen=NAME,
-// WelcomeSpectatorFullScreen=1, WelcomeWebPostingNow=1). Nothing when the
-// name is none of them, else an error text (empty on success).
-std::optional<std::string> WelcomeClick(Tavolux& app, std::string_view name, const std::string* value = nullptr);
+// WelcomeSpectatorFullScreen=1, WelcomeWebPostingNow=1); each is refused
+// while the welcome window is closed.
+void RegisterWelcomeCommands(Tavolux& app);
 // The settings "Start" applies, as NAME=VALUE assignments.
 std::vector<std::string> WelcomeSettings(const TWelcomeForm& form);

@@ -23,17 +23,19 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "data/ui/competitors_window.h"
 #include "data/ui/sponsor_list_window.h"
 #include "platform/ini_file.h"
 #include "platform/cp1252.h"
 #include "app/tavolux.h"
 #include "app/ui/output_tabs.h"
-#include "scoreboard/ui/scoreboard_menu.h"
+#include "scoreboard/ui/serial_setup_dialog.h"
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/operator_commands.h"
 #include "app/settings_store.h"
-#include "app/ui/site_menus.h"
 #include "app/ui/spy_window.h"
 #include "app/ui/video_setup_dialog.h"
 #include "app/sport_modes.h"
@@ -41,6 +43,9 @@
 
 namespace {
 QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }
+// The commands this window carries out with a dialog of its own.
+constexpr const char* kWindowRuns[] = {"Close", "ShowSpy1", "VideoScoreboardInterfaceSetup1", "SetSponsors1",
+                                       "SerialPortConnection1", "CompetitorList"};
 std::string B(const QString& text) { return cp1252::fromUtf8(text.toStdString()); }
 // Captions keep their "&" accelerators; a "\r\n" in a caption is a line break.
 QString Caption(const std::string& bytes) {
@@ -58,8 +63,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   auto* form = form_ = new QFormLayout;
   for (int slot = 1; slot <= 3; ++slot) {
     auto* edit = new QLineEdit;
-    auto* browse = new QPushButton(QStringLiteral("..."));
-    browse->setObjectName(QStringLiteral("DisplayFileBrowse%1").arg(slot));
+    auto* browse = CommandButton(slot == 1 ? "DisplayFileBrowse1" : slot == 2 ? "DisplayFileBrowse2" : "DisplayFileBrowse3");
     edits_[slot - 1] = edit;
     browse_[slot - 1] = browse;
     edit->setObjectName(QStringLiteral("DisplayFile%1").arg(slot == 1 ? QString() : QString::number(slot)));
@@ -72,24 +76,13 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
       main_.Form.DisplayFileSlot(slot).text = B(text);
       main_.Guarded("DisplayFileChange", [this, slot] { main_.DisplayFileChange(slot); });
     });
-    connect(browse, &QPushButton::clicked, this, [this, slot] {
-      QString current = SlotEdit(slot)->text();
-      QString folder = current.isEmpty() ? QString::fromStdString(main_.WorkingFolder().string())
-                                         : QFileInfo(current).absolutePath();
-      QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Display File"), folder,
-                                                  QStringLiteral("Standings File (*.txt)"));
-      if (file.isEmpty()) return;
-      main_.Form.DisplayFileSlot(slot).text = B(file);
-      main_.Guarded("DisplayFileChange", [this, slot] { main_.DisplayFileChange(slot); });
-    });
   }
 
   // Where the meet manager's program is: its PDF exports sit beside it (Flash mode).
   meetManager_ = new QLineEdit;
   meetManager_->setObjectName(QStringLiteral("QVNRKTFile"));
   meetManager_->setPlaceholderText(QStringLiteral("not set: exports are looked for in the working folder"));
-  auto* chooseMeetManager = new QPushButton(QStringLiteral(".."));
-  chooseMeetManager->setObjectName(QStringLiteral("QVNRKTFileBrowse"));
+  auto* chooseMeetManager = CommandButton("QVNRKTFileBrowse");
   auto* meetManagerRow = new QHBoxLayout;
   meetManagerRow->addWidget(meetManager_);
   meetManagerRow->addWidget(chooseMeetManager);
@@ -97,43 +90,18 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   connect(meetManager_, &QLineEdit::textEdited, this, [this](const QString& text) {
     main_.Form.QVNRKTFile.text = main_.Form.QVNRKTFile.hint = B(text);
   });
-  connect(chooseMeetManager, &QPushButton::clicked, this, [this] {
-    const bool tramp = main_.State.ResMode == SportMode::Trampoline;
-    const QString current = U(main_.Form.QVNRKTFile.text);
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("QVN RKT Location"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
-        tramp ? QStringLiteral("QVNRKT File (QVNTarnvale.exe QVNTarnvale*);;All files (*)")
-              : QStringLiteral("QVN RKT File (WLBTarnvale.exe WLBTarnvale*);;All files (*)"));
-    if (file.isEmpty()) return;
-    main_.Form.QVNRKTFile.text = main_.Form.QVNRKTFile.hint = B(file);
-    emit main_.changed();
-  });
 
   auto* options = new QHBoxLayout;
-  useScoreboard_ = Check(main_.Form.UseScoreboard.caption.c_str(), [this](bool on) {
-    main_.Form.UseScoreboard.checked = on;
-    main_.UseScoreboardClick();
-  });
-  buildExcel_ = Check(main_.Form.BuildExcel.caption.c_str(), [this](bool on) {
-    main_.Form.BuildExcel.checked = on;
-    main_.BuildExcelChange();
-  });
+  useScoreboard_ = CommandCheck("UseScoreboard");
+  buildExcel_ = CommandCheck("BuildExcel");
   options->addWidget(useScoreboard_);
   options->addWidget(buildExcel_);
   options->addStretch();
   // Web posting: switched on, paused while no event runs, switched off
   // before closing. Both boxes are the operator's only way to the link.
   auto* posting = new QHBoxLayout;
-  webPosting_ = Check(main_.Form.WebPosting.caption.c_str(), [this](bool on) {
-    main_.Form.WebPosting.checked = on;
-    main_.Upload->WebPostingClick();
-  });
-  webPosting_->setObjectName(QStringLiteral("WebPosting"));
-  standby_ = Check(main_.Form.Standby.caption.c_str(), [this](bool on) {
-    main_.Form.Standby.checked = on;
-    main_.Upload->StandbyClick();
-  });
-  standby_->setObjectName(QStringLiteral("Standby"));
+  webPosting_ = CommandCheck("WebPosting");
+  standby_ = CommandCheck("Standby");
   posting->addWidget(webPosting_);
   posting->addWidget(standby_);
   posting->addStretch();
@@ -144,23 +112,19 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   overlayAddress_->setObjectName(QStringLiteral("OverlayAddress"));
   overlayAddress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   overlayAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  copyOverlay_ = new QPushButton(U(main_.Form.CopyOverlayAddress.caption));
+  copyOverlay_ = CommandButton("CopyOverlayAddress");
   copyOverlay_->setToolTip(QStringLiteral("Copy the lower third's address for a video mixer's browser source"));
-  connect(copyOverlay_, &QPushButton::clicked, this, [this] {
-    main_.Guarded("CopyOverlayAddress", [this] { Click(main_, "CopyOverlayAddress"); });
-  });
   overlayRow->addWidget(overlayAddress_, 1);
   overlayRow->addWidget(copyOverlay_);
 
   outputTabs_ = new OutputTabsWidget(main_, nullptr, central);
-  outputTabs_->outputTabSwitch = [this](int) { OutputControlChange(main_); main_.LayoutRefresh(); };
+  outputTabs_->outputTabSwitch = [this](int index) { main_.Commands.SetValue("OutputControl", std::to_string(index)); };
   BuildJudgesPage();
   BuildBoardPages();
 
   label1_ = new QLabel;
   label1_->setAutoFillBackground(true);
-  close_ = new QPushButton(U(main_.Form.BtnClose.caption));
-  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  close_ = CommandButton("Close");
   // "Close" sits in the middle of the window, between the indicator and the hint.
   auto* bottom = new QGridLayout;
   bottom->addWidget(label1_, 0, 0);
@@ -179,20 +143,15 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   eventChoice_->setObjectName(QStringLiteral("EventChoice"));
   eventChoice_->setReadOnly(true);
   eventChoice_->setMaximumWidth(140);
-  auto* chooseEvent = new QPushButton(QStringLiteral(".."));
-  chooseEvent->setObjectName(QStringLiteral("EventChoiceButton"));
+  auto* chooseEvent = CommandButton("EventChoice");
   chooseEvent->setToolTip(QStringLiteral("Choose the current event and the events' status"));
-  connect(chooseEvent, &QPushButton::clicked, this,
-          [this] { main_.Guarded("EventChoiceBtnClick", [this] { main_.EventChoiceBtnClick(); }); });
   eventStatus_ = new QComboBox;
   eventStatus_->setObjectName(QStringLiteral("EventStatus"));
   for (const std::string& letter : main_.Form.EventStatus.captions)
     eventStatus_->addItem(U(EventStatusItemText(letter)), U(letter));
   eventStatus_->setToolTip(U(main_.Form.EventStatus.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  connect(eventStatus_, &QComboBox::activated, this, [this](int index) {
-    main_.Form.EventStatus.index = index;
-    main_.Guarded("EventStatusChange", [this] { main_.EventStatusChange(); });
-  });
+  connect(eventStatus_, &QComboBox::activated, this,
+          [this](int index) { main_.Commands.SetValue("EventStatus", std::to_string(index)); });
   eventRow->addWidget(new QLabel(QStringLiteral("Event")));
   eventRow->addWidget(eventChoice_);
   eventRow->addWidget(chooseEvent);
@@ -248,6 +207,29 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
       "QPushButton:pressed { background: rgb(244,244,244); }"
       "QPushButton:disabled { color: grey; border-color: rgb(220,160,165); }"));
   BuildMenus();
+  videoMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("VideoMenu"));
+  flashMenu_ = menuBar()->findChild<QMenu*>(QStringLiteral("FLASHLiveDivingSettings1"));
+  // The window's dialogs carry out these commands with the operator's answers.
+  main_.Commands.SetWindowRun("Close", [this] { EndRun(); });
+  main_.Commands.SetWindowRun("ShowSpy1", [this] {
+    main_.Form.bounds = {x(), y(), frameGeometry().width(), frameGeometry().height()};
+    ShowSpy1Click(main_);
+  });
+  main_.Commands.SetWindowRun("VideoScoreboardInterfaceSetup1", [this] {
+    RunVideoSetup(main_, *outputTabs_, this);
+    main_.VideoSetupDone();
+  });
+  main_.Commands.SetWindowRun("SetSponsors1", [this] {
+    IniFile ini(main_.WorkingFolder() / "Resolution.ini");
+    RunSponsorListDialog(*main_.Sponsors, ini, this);
+  });
+  main_.Commands.SetWindowRun("SerialPortConnection1", [this] {
+    if (auto settings = RunSerialSetupDialog(main_.ScbLink.Settings(), this)) main_.ScbLink.SetSettings(*settings);
+  });
+  main_.Commands.SetWindowRun("CompetitorList", [this] {
+    ShowCompetitors(main_.Competitors, main_.State.ResMode, this);
+    main_.Competitors.RebuildKnownCompetitors();
+  });
 
   // A window of the operator window's own, so it opens in front of it.
   spy_ = new SpyWindow(main_, this);
@@ -265,205 +247,95 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
 QWidget* MainWindow::Spy() const { return spy_; }
 
 MainWindow::~MainWindow() {
+  for (const char* name : kWindowRuns) main_.Commands.SetWindowRun(name, {});
   delete spy_;
 }
 
-QCheckBox* MainWindow::Check(const char* caption, std::function<void(bool)> toggled) {
-  auto* box = new QCheckBox(Caption(caption));
-  connect(box, &QCheckBox::toggled, this, [this, toggled](bool on) {
-    if (refreshing_) return;
-    main_.Guarded("CheckBox", [&] { toggled(on); });
+// A control runs its registry entry by the control's name.
+QPushButton* MainWindow::CommandButton(const char* name) {
+  auto* button = new QPushButton(Caption(main_.Commands.CaptionNow(name)));
+  button->setObjectName(QString::fromLatin1(name));
+  connect(button, &QPushButton::clicked, this, [this, name] { main_.Commands.Press(name); });
+  return button;
+}
+
+QCheckBox* MainWindow::CommandCheck(const char* name) {
+  auto* box = new QCheckBox(Caption(main_.Commands.CaptionNow(name)));
+  box->setObjectName(QString::fromLatin1(name));
+  connect(box, &QCheckBox::toggled, this, [this, name](bool on) {
+    if (!refreshing_) main_.Commands.SetChecked(name, on);
   });
   return box;
 }
 
+// The menu bar: each menu's items by command name. "-" a separator,
+// ">Title|Name" opens a submenu and "<" closes it; a menu without a title
+// puts its items on the bar itself.
 void MainWindow::BuildMenus() {
-  QMenu* sport = menuBar()->addMenu(QStringLiteral("&Sport"));
-  auto* sportGroup = new QActionGroup(this);
-  const char* sportNames[3] = {"Diving", "Synchro", "Trampoline"};
-  for (int mode = 0; mode < 3; ++mode) {
-    sports_[mode] = sport->addAction(QString::fromLatin1(sportNames[mode]));
-    sports_[mode]->setCheckable(true);
-    sportGroup->addAction(sports_[mode]);
-    connect(sports_[mode], &QAction::triggered, this, [this, mode] {
-      main_.Guarded("SportClick", [&] { SportSwitchClick(main_, SportFromNumber(mode)); });
-    });
-  }
-
-  QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-  QMenu* language = options->addMenu(QStringLiteral("Display Language"));
-  auto* languageGroup = new QActionGroup(this);
-  const char* languageNames[3] = {"English", "French", "Both"};
-  for (int l = 0; l < 3; ++l) {
-    languages_[l] = language->addAction(QString::fromLatin1(languageNames[l]));
-    languages_[l]->setCheckable(true);
-    languageGroup->addAction(languages_[l]);
-    connect(languages_[l], &QAction::triggered, this, [this, l] { LanguageClick(main_, l); });
-  }
-  nationMode_ = options->addAction(Caption(main_.Form.UseCountryMode.caption));
-  nationMode_->setCheckable(true);
-  connect(nationMode_, &QAction::triggered, this, [this](bool on) { main_.Form.UseCountryMode.checked = on; });
-  masters_ = options->addAction(QStringLiteral("Masters Mode"));
-  masters_->setObjectName(QStringLiteral("Masters_Mode"));
-  masters_->setCheckable(true);
-  connect(masters_, &QAction::triggered, this, [this](bool on) { main_.Form.MastersMode.checked = on; });
-  flash_ = options->addAction(Caption(main_.Form.UseFlash.caption));
-  flash_->setCheckable(true);
-  connect(flash_, &QAction::triggered, this, [this](bool on) {
-    main_.Form.UseFlash.checked = on;
-    main_.Guarded("UseFlashClick", [this] { ApplyFlashOption(main_); });
-  });
-  synAuto_ = options->addAction(U(main_.Form.SynAutoResultsMenu.caption));
-  synAuto_->setObjectName(QStringLiteral("SynAutoResultsMenu"));
-  synAuto_->setCheckable(true);
-  connect(synAuto_, &QAction::triggered, this, [this] {
-    main_.Guarded("SynAutoResultsMenuClick", [this] { main_.SynAutoResultsMenuClick(); });
-  });
-  options->addSeparator();
-  autoCreate_ = options->addAction(U(main_.Form.CreateStandingstxt1.caption));
-  autoCreate_->setCheckable(true);
-  connect(autoCreate_, &QAction::triggered, this, [this] { main_.CreateStandingstxt1Click(); });
-  QAction* restore = options->addAction(QStringLiteral("Restore Defaults"));
-  connect(restore, &QAction::triggered, this, [this] { main_.Guarded("RestoreDefaults", [this] { RestoreDefaultsClick(main_); }); });
-  QAction* resetFonts = options->addAction(QStringLiteral("Reset Font Sizes"));
-  resetFonts->setShortcut(Qt::Key_F10);
-  connect(resetFonts, &QAction::triggered, this, [this] { main_.LayoutRefresh(); });
-  QAction* syncTime = options->addAction(QStringLiteral("Synchronize Time With Another Computer"));
-  connect(syncTime, &QAction::triggered, this,
-          [this] { main_.Guarded("SynchronizeTime1Click", [this] { main_.SynchronizeTimeClick(); }); });
-  QAction* openLog = options->addAction(QStringLiteral("Open Log Folder"));
-  openLog->setObjectName(QStringLiteral("OpenLogFolder"));
-  connect(openLog, &QAction::triggered, this,
-          [this] { main_.Guarded("OpenLogFolder", [this] { main_.OpenLogFolderClick(); }); });
-  QAction* showSpy = options->addAction(QStringLiteral("Show Spy"));
-  showSpy->setShortcut(Qt::Key_F12);
-  connect(showSpy, &QAction::triggered, this, [this] {
-    main_.Form.bounds = {x(), y(), frameGeometry().width(), frameGeometry().height()};
-    main_.ShowSpy1Click();
-  });
-
-  QMenu* remote = menuBar()->addMenu(QStringLiteral("&Remote Control"));
-  struct RemoteItem {
+  struct Menu {
+    const char* title;
     const char* name;
-    const char* caption;
-    Qt::Key key;
-    int command;
-  } remoteItems[] = {{"Countdown1", "Countdown", Qt::Key_F3, 6},       {"NumberBoard1", "Number Board", Qt::Key_F4, 4},
-                     {"Spectator1", "Spectator", Qt::Key_F5, 0},       {"Commentator1", "Commentator", Qt::Key_F6, 1},
-                     {"Sponsors1", "Sponsors", Qt::Key_F7, 2},         {"CommentatorFinals1", "Commentator-Finals", Qt::Key_F8, 3}};
-  for (const RemoteItem& item : remoteItems) {
-    QAction* action = remote->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    action->setShortcut(item.key);
-    int command = item.command;
-    connect(action, &QAction::triggered, this,
-            [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.RemoteControlClick(command); }); });
-  }
-  // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
-  QAction* setSponsors = remote->addAction(QStringLiteral("Set Sponsors"));
-  setSponsors->setObjectName(QStringLiteral("SetSponsors1"));
-  setSponsors->setVisible(false);
-  connect(setSponsors, &QAction::triggered, this, [this] {
-    main_.Guarded("SetSponsors1Click", [this] {
-      IniFile ini(main_.WorkingFolder() / "Resolution.ini");
-      RunSponsorListDialog(*main_.Sponsors, ini, this);
-    });
-  });
-  remote->addSeparator();
-  for (int n = 0; n < 2; ++n) {
-    QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));
-    connect(set, &QAction::triggered, this,
-            [this, n] { main_.Guarded("SetLocationClick", [this, n] { main_.SetLocationClick(n + 1); }); });
-    QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
-    connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
-  }
-
-  QMenu* video = menuBar()->addMenu(QStringLiteral("&Video"));
-  video->setObjectName(QStringLiteral("VideoMenu"));
-  struct VideoItem {
-    const char* name;
-    const char* caption;
-    QKeySequence key;
-    std::function<void()> run;
-  } videoItems[] = {
-      {"VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", {},
-       [this] {
-         RunVideoSetup(main_, *outputTabs_, this);
-         main_.VideoSetupDone();
-       }},
-      {"VideoScoreboardMode1", "Video Scoreboard Mode", Qt::Key_F9, [this] { main_.ShowVideoMode(false); }},
-      {"VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)", Qt::Key_F11,
-       [this] { main_.ShowVideoMode(true); }},
-      {"HideVideoScreen1", "Hide Video Screen", {}, [this] { main_.HideVideoScreenClick(); }},
+    std::vector<const char*> items;
   };
-  for (VideoItem& item : videoItems) {
-    QAction* action = video->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    action->setShortcut(item.key);
-    connect(action, &QAction::triggered, this, [this, name = item.name, run = item.run] { main_.Guarded(name, run); });
-  }
-  videoMenu_ = video;
-
-  // The builders of this menu need the link; its settings are edited before there is one.
-  QMenu* upload = menuBar()->addMenu(QStringLiteral("&Upload"));
-  upload->setObjectName(QStringLiteral("Upload1"));
-  QMenu* outputFile = upload->addMenu(QStringLiteral("Output File"));
-  auto* outputGroup = new QActionGroup(this);
-  const char* const outputItems[][2] = {{"Resultshtml1", "Results.html (Live + Live-A)"},
-                                        {"Resultsbhtml1", "Resultsb.html (Live-B)"},
-                                        {"Resultschtml1", "Resultsc.html (Live-C)"}};
-  for (int mode = 1; mode <= 3; ++mode) {
-    QAction* item = outputFile->addAction(QString::fromLatin1(outputItems[mode - 1][1]));
-    item->setObjectName(QString::fromLatin1(outputItems[mode - 1][0]));
-    item->setCheckable(true);
-    outputGroup->addAction(item);
-    outputModes_[mode - 1] = item;
-    connect(item, &QAction::triggered, this,
-            [this, mode] { main_.Guarded("ResultshtmlClick", [this, mode] { main_.SetOutputMode(mode); }); });
-  }
-  const auto item = [this](QMenu* menu, const char* name, const char* caption, void (Tavolux::*run)()) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, name, run] { main_.Guarded(name, [this, run] { (main_.*run)(); }); });
-    return action;
+  static const Menu kMenus[] = {
+      {"&Sport", "", {"Diving", "Synchro", "Trampoline"}},
+      {"&Options", "", {">Display Language|", "English", "French", "Both", "<", "UseCountryMode", "Masters_Mode",
+                        "UseFlash", "SynAutoResultsMenu", "-", "CreateStandingstxt1", "RestoreDefaults",
+                        "ResetFontSizes", "SynchronizeTime1", "OpenLogFolder", "ShowSpy1", "ImportCompetitorList1", "-",
+                        ">FLASH Live Diving Settings|FLASHLiveDivingSettings1", "MessageBoard1", "SetTimeZone1",
+                        "ShowLiveAB", "<", ">Edit|Edit1", "HeadingsPage3", "<", "GenerateDefaultResultsPageslocal1"}},
+      {"&Remote Control", "", {"Countdown1", "NumberBoard1", "Spectator1", "Commentator1", "Sponsors1",
+                               "CommentatorFinals1", "SetSponsors1", "-", "SetLocation1", "ClearLocation1",
+                               "SetLocation2", "ClearLocation2"}},
+      {"&Video", "VideoMenu", {"VideoScoreboardInterfaceSetup1", "VideoScoreboardMode1",
+                               "VideoScoreboardModeFullScreen1", "HideVideoScreen1"}},
+      {"&Upload", "Upload1", {">Output File|", "Resultshtml1", "Resultsbhtml1", "Resultschtml1", "<", "Timetable1",
+                              "AssignaTimetable", "ImportandUploadStartList", "SetalleventstoNotStarted1",
+                              "CompetitorsList1", "-", "UploadSettings1", "-", "HeadingsPage2", "BlankFinalResults1",
+                              "DefaultLiveResults1", "FinalResults1", "BuildBlankSite1"}},
+      {"&Links", "Links1", {"LiveResultsNewStyle1", "LiveResultsSynchro", "ChatRoomMonitor1", "ChatRoomMessageCenter1",
+                            "CleartheChatRoomMessages1", "BuildAllMenu", "RebuildWebPageswithChatRoom1",
+                            "RebuildWebPageswithVideo1", "RebuildWebPageswithChatandVideo1"}},
+      {"???", "", {"Settings1"}},
+      {"Scoreboard", "Scoreboard", {"SerialPortConnection1", "TurnScoreboardOn1", "Help2"}},
+      {nullptr, "", {"CompetitorList"}},
+      {"&Help", "Help1", {"About1"}},
   };
-  item(upload, "Timetable1", "Time Table", &Tavolux::UploadTimeTable);
-  assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &Tavolux::AssignaTimetableClick);
-  startList_ = item(upload, "ImportandUploadStartList", "Import and Upload Start List",
-                    &Tavolux::ImportandUploadStartListClick);
-  item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &Tavolux::SetalleventstoNotStartedClick);
-  item(upload, "CompetitorsList1", "Competitors List", &Tavolux::CompetitorsList1Click);
-  item(options, "ImportCompetitorList1", "Import Competitor List", &Tavolux::ImportCompetitorListClick);
-  upload->addSeparator();
-  QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
-  uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));
-  connect(uploadSettings, &QAction::triggered, this,
-          [this] { main_.Guarded("UploadSettings1Click", [this] { main_.Upload->EditSettings(); }); });
-
-  AddSiteMenus(menuBar(), main_, this);
-  // Last on the bar, as on every desktop.
-  QMenu* help = new QMenu(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Help1"));
-  QAction* about = help->addAction(QStringLiteral("About Tavolux"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this, [this] { main_.Guarded("About1Click", [this] { main_.Message(AboutText()); }); });
-  AddScoreboardMenu(menuBar(), main_.ScbLink, main_.Form.ScbControls, this);
-  AddCompetitorListMenu(menuBar(), main_.Competitors, [this] { return main_.State.ResMode; }, [this] {
-    main_.Competitors.RebuildKnownCompetitors();
-    emit main_.changed();
-  });
-  menuBar()->addMenu(help);
+  std::map<std::string, QActionGroup*> groups;
+  for (const Menu& m : kMenus) {
+    std::vector<QMenu*> open{m.title ? menuBar()->addMenu(QString::fromLatin1(m.title)) : nullptr};
+    if (open[0]) open[0]->setObjectName(QString::fromLatin1(m.name));
+    for (const char* item : m.items) {
+      const QString text = QString::fromLatin1(item);
+      if (text == QLatin1String("-")) open.back()->addSeparator();
+      else if (text == QLatin1String("<")) open.pop_back();
+      else if (text.startsWith(QLatin1Char('>'))) {
+        open.push_back(open.back()->addMenu(text.mid(1).section(QLatin1Char('|'), 0, 0)));
+        open.back()->setObjectName(text.section(QLatin1Char('|'), 1));
+      } else {
+        const Command& c = *main_.Commands.Find(item);
+        QAction* action = open.back() ? open.back()->addAction(Caption(c.caption)) : menuBar()->addAction(Caption(c.caption));
+        action->setObjectName(text);
+        action->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
+        action->setCheckable(c.kind == CommandKind::Check || c.isChecked);
+        if (!c.group.empty()) {
+          QActionGroup*& group = groups[c.group];
+          if (!group) group = new QActionGroup(this);
+          group->addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [this, item] { main_.Commands.Press(item); });
+        actions_.push_back(action);
+      }
+    }
+    if (open[0]) connect(open[0], &QMenu::aboutToShow, this, &MainWindow::RefreshActions);
+  }
 }
 
 void MainWindow::BuildJudgesPage() {
   QWidget* page = outputTabs_->widget(5);
   judgePanel_ = new QWidget;
   auto* grid = new QGridLayout(judgePanel_);
-  manualJudges_ = Check(main_.Form.ManualJudges.caption.c_str(), [this](bool on) {
-    main_.Form.ManualJudges.checked = on;
-    for (Edit& judge : main_.Form.Judge) judge.enabled = on;
-    emit main_.changed();
-  });
+  manualJudges_ = CommandCheck("ManualJudges");
   grid->addWidget(manualJudges_, 0, 0, 1, 4);
   for (int n = 0; n < 11; ++n) {
     auto* box = new QComboBox;  // a choice, never free text
@@ -486,63 +358,33 @@ void MainWindow::BuildBoardPages() {
   pageTabs_->setExpanding(false);
   for (int i = 0; i < 8; ++i) pageTabs_->addTab(QString());
   connect(pageTabs_, &QTabBar::currentChanged, this, [this](int index) {
-    if (refreshing_) return;
-    main_.Form.SynchroTabs.index = index;
-    main_.Guarded("SynchroTabsChange", [this] { main_.SynchroTabsChange(); });
+    if (!refreshing_) main_.Commands.SetValue("SynchroTabs", std::to_string(index));
   });
-  nextPage_ = new QPushButton(Caption(main_.Form.NextPageButton.caption));
-  connect(nextPage_, &QPushButton::clicked, this, [this] {
-    main_.Guarded("NextPageButtonClick", [this] { main_.NextPageButtonClick(); });
-  });
-  freeze_ = Check(main_.Form.FreezeScb.caption.c_str(), [this](bool on) {
-    main_.Form.FreezeScb.checked = on;
-    main_.FreezeScbChange();
-  });
-  showOfficial_ = Check(main_.Form.ShowOfficial.caption.c_str(), [this](bool on) {
-    main_.Form.ShowOfficial.checked = on;
-    main_.ShowOfficialChange();
-  });
-  showChamp_ = Check(main_.Form.ShowChamp.caption.c_str(), [this](bool on) {
-    main_.Form.ShowChamp.checked = on;
-    main_.ShowChampChange();
-  });
-  autoSwitch_ = Check(main_.Form.AutoSwitchTramp.caption.c_str(), [this](bool on) {
-    main_.Form.AutoSwitchTramp.checked = on;
-    emit main_.changed();
-  });
+  nextPage_ = CommandButton("NextPageButton");
+  freeze_ = CommandCheck("FreezeScb");
+  showOfficial_ = CommandCheck("ShowOfficial");
+  showChamp_ = CommandCheck("ShowChamp");
+  autoSwitch_ = CommandCheck("AutoSwitchTramp");
   champLabel_ = new QComboBox;
   champLabel_->setObjectName(QStringLiteral("ChampLabel"));
   champLabel_->setToolTip(QStringLiteral("Carry Over Title"));
   for (const std::string& title : main_.Form.ChampLabel.captions) champLabel_->addItem(U(title));
   connect(champLabel_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (refreshing_ || index < 0) return;
-    main_.Form.ChampLabel.index = index;
-    main_.Guarded("ChampLabelChange", [this] { main_.ChampLabelChange(); });
+    if (!refreshing_ && index >= 0) main_.Commands.SetValue("ChampLabel", std::to_string(index));
   });
-  presentation_ = new QPushButton(Caption(main_.Form.TeamPresentation.caption));
-  presentation_->setObjectName(QStringLiteral("TeamPresentation"));
-  connect(presentation_, &QPushButton::clicked, this, [this] {
-    main_.Guarded("TeamPresentationClick", [this] { main_.TeamPresentationClick(); });
-  });
+  presentation_ = CommandButton("TeamPresentation");
   // The synchro page buttons: routine clock, required elements, custom standings.
-  auto synchroButton = [this](const Button& model, const char* name, std::function<void(SynchroModule&)> click) {
-    auto* button = new QPushButton(Caption(model.caption));
-    button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, [this, name, click] {
-      main_.Guarded(name, [this, &click] { click(main_.Synchro()); });
-    });
+  auto synchroButton = [this](const Button& model, const char* name) {
+    QPushButton* button = CommandButton(name);
     synchroButtons_.push_back({button, &model});
     return button;
   };
-  auto* startStop = synchroButton(main_.Form.SynStartStop, "SynStartStop", [](SynchroModule& s) { s.SynStartStopClick(); });
-  auto* reset = synchroButton(main_.Form.SynReset, "SynReset", [](SynchroModule& s) { s.SynResetClick(); });
-  auto* required = synchroButton(main_.Form.ShowRequired, "ShowRequired", [](SynchroModule& s) { s.ShowRequiredClick(); });
-  auto* build = synchroButton(main_.Form.BuildStandings, "BuildStandings", [](SynchroModule& s) { s.SynchroStandingsClick(); });
-  auto* show = synchroButton(main_.Form.ShowStandings, "ShowStandings", [](SynchroModule& s) { s.ShowStandingsClick(); });
-  auto* clear = new QPushButton(Caption(main_.Form.ScbControls.ClearScb.caption));
-  connect(clear, &QPushButton::clicked, this, [this] {
-    main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
-  });
+  auto* startStop = synchroButton(main_.Form.SynStartStop, "SynStartStop");
+  auto* reset = synchroButton(main_.Form.SynReset, "SynReset");
+  auto* required = synchroButton(main_.Form.ShowRequired, "ShowRequired");
+  auto* build = synchroButton(main_.Form.BuildStandings, "BuildStandings");
+  auto* show = synchroButton(main_.Form.ShowStandings, "ShowStandings");
+  auto* clear = CommandButton("ClearScb");
   // The page buttons; the "Setup" page shows the board's setup in their place.
   pagePanel_ = new QWidget;
   pagePanel_->setObjectName(QStringLiteral("PagePanel"));
@@ -664,25 +506,14 @@ void MainWindow::Refresh() {
   nextPage_->setVisible(main_.Form.NextPageButton.visible);
   pagePanel_->setVisible(pages.index != 0);
 
-  autoCreate_->setChecked(main_.Form.CreateStandingstxt1.checked);
-  sports_[SportNumber(main_.State.ResMode)]->setChecked(true);
-  languages_[std::clamp(main_.State.Language, 0, 2)]->setChecked(true);
-  nationMode_->setChecked(main_.Form.UseCountryMode.checked);
-  flash_->setChecked(main_.Form.UseFlash.checked);
-  masters_->setChecked(main_.Form.MastersMode.checked);
+  RefreshActions();
   videoMenu_->menuAction()->setVisible(main_.State.VideoScreenAvailable);
-  for (int mode = 1; mode <= 3; ++mode) outputModes_[mode - 1]->setChecked(main_.OutputMode == mode);
-  assignTimetable_->setText(U(main_.Form.AssignaTimetable.caption));
-  startList_->setVisible(main_.Form.UseFlash.checked);
-  synAuto_->setChecked(main_.Form.SynAutoResultsMenu.checked);
-  synAuto_->setVisible(main_.Form.SynAutoResultsMenu.visible);
-  masters_->setVisible(main_.Form.MastersMode.visible);
+  flashMenu_->menuAction()->setVisible(main_.Form.Site.ShowLiveAB.visible);
   // The flash option sets the window's height; the operator's own resizing stays otherwise.
   if (formHeight_ != main_.Form.bounds.height) {
     formHeight_ = main_.Form.bounds.height;
     resize(width(), formHeight_);
   }
-  flash_->setEnabled(main_.Form.UseFlash.enabled);
   outputTabs_->Refresh();
   spy_->Refresh();
   refreshing_ = false;
@@ -706,14 +537,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  bool canClose = true;
-  emit main_.closeRequested(canClose);
-  if (!canClose) {
-    event->ignore();
-    return;
+  // As "Close" by name: refused while web posting runs, else the run ends.
+  main_.Commands.Press("Close");
+  if (ending_) event->accept();
+  else event->ignore();
+}
+
+void MainWindow::RefreshActions() {
+  for (QAction* action : actions_) {
+    const std::string name = action->objectName().toStdString();
+    action->setText(Caption(main_.Commands.CaptionNow(name)));
+    action->setVisible(main_.Commands.Visible(name));
+    action->setEnabled(main_.Commands.Enabled(name));
+    if (action->isCheckable()) action->setChecked(main_.Commands.Checked(name));
   }
-  event->accept();
-  EndRun();
 }
 
 void MainWindow::EndRun() {

@@ -48,7 +48,11 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildJudgesPage();
   void BuildBoardPages();
-  QCheckBox* Check(const char* caption, std::function<void(bool)> toggled);
+  // Controls and menu items that run the registry entry of their name.
+  QPushButton* CommandButton(const char* name);
+  QCheckBox* CommandCheck(const char* name);
+  // The menu items' captions, shown, usable and checked states from their entries.
+  void RefreshActions();
 
   Tavolux& main_;
   bool ending_ = false;  // EndRun has run: the close that follows is not the operator's
@@ -81,17 +85,9 @@ class MainWindow : public QMainWindow {
   QTabBar* pageTabs_;
   QPushButton* nextPage_;
   QWidget* pagePanel_;
-  QAction* autoCreate_;
-  QAction* sports_[3];
-  QAction* languages_[3];
-  QAction* nationMode_;
-  QAction* flash_;
-  QAction* masters_;
-  QAction* synAuto_;
+  std::vector<QAction*> actions_;
   QMenu* videoMenu_;
-  QAction* outputModes_[3];
-  QAction* assignTimetable_;
-  QAction* startList_;
+  QMenu* flashMenu_;
   QLineEdit* eventChoice_;
   QComboBox* eventStatus_;
   SpyWindow* spy_;

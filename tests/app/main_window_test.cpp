@@ -36,6 +36,7 @@
 #include "app/live_overlay.h"
 #include "app/sport_modes.h"
 #include "app/startup.h"
+#include "app/operator_commands.h"
 #include "app/tavolux.h"
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -287,7 +288,7 @@ TEST_F(MainWindowTest, OpenLogFolderSaysWhereItIsWithoutAFileManager) {
     std::vector<std::string> messages;
   } ui;
   Tavolux main(dir_, ui);
-  main.OpenLogFolderClick();
+  OpenLogFolderClick(main);
   for (const auto& [name, value] : saved) {
     if (value.empty()) ::unsetenv(name);
     else ::setenv(name, value.c_str(), 1);
@@ -382,6 +383,13 @@ TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
   ASSERT_TRUE(main.Upload->Connected());
   EXPECT_TRUE(pause->isEnabled() && pause->isChecked());
   EXPECT_FALSE(close->isEnabled());
+  // Close by name is refused as the window's Close is: the run goes on.
+  bool ended = false;
+  window.beforeClose = [&ended] { ended = true; };
+  EXPECT_EQ(Click(main, "Close"), "Disable web results posting before closing");
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(window.close());
+  EXPECT_FALSE(ended);
   EXPECT_TRUE(web->text().endsWith("connected, paused")) << web->text().toStdString();
 
   pause->click();  // the event runs: the live page goes up
@@ -403,6 +411,9 @@ TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
   EXPECT_TRUE(close->isEnabled());
   ASSERT_TRUE(waitFor([&] { return !main.Upload->Connected(); }));
   EXPECT_TRUE(web->text().endsWith("off")) << web->text().toStdString();
+  // Now Close by name runs the end of the run, as the window's Close does.
+  EXPECT_EQ(Click(main, "Close"), "");
+  EXPECT_TRUE(ended);
   EXPECT_TRUE(window.close());
 }
 
@@ -503,7 +514,7 @@ TEST_F(MainWindowTest, AnOpenErrorBoxNeverHoldsTheOutputs) {
   ui.SetWindow(&window);
   StartOverlay(main, FreeLoopbackPort());
   ASSERT_TRUE(main.Overlay && main.Overlay->Listening());
-  if (!main.Form.CreateStandingstxt1.checked) main.CreateStandingstxt1Click();
+  if (!main.Form.CreateStandingstxt1.checked) CreateStandingstxt1Click(main);
   std::filesystem::create_directories(dir_ / "Results.html");  // the live page cannot be written
   const std::filesystem::path file = dir_ / "Standing.txt";
   ASSERT_TRUE(textfile::writeLines(file, SampleFinal().lines));

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "tests/support/app_test_util.h"
+#include "app/operator_commands.h"
 #include "app/tavolux.h"
 #include "platform/text_file.h"
 #include "synchro/synchro_module.h"
@@ -218,7 +219,7 @@ TEST_F(ResultsPollTest, OutputCopiesOnlyWithTheOption) {
   EXPECT_EQ(Runs(), 1);
   EXPECT_FALSE(fs::exists(dir_ / "Output"));
 
-  main_->CreateStandingstxt1Click();
+  CreateStandingstxt1Click(*main_);
   EXPECT_TRUE(main_->Form.CreateStandingstxt1.checked);
   EXPECT_TRUE(fs::is_directory(dir_ / "Output"));
   EXPECT_EQ(main_->Poll.LastFileAge, 0);

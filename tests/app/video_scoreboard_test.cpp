@@ -4,6 +4,7 @@
 
 #include "app/sport_modes.h"
 #include "app/startup.h"
+#include "app/operator_commands.h"
 #include "app/tavolux.h"
 #include "displays/video_clip.h"
 #include "displays/window_layout.h"
@@ -89,10 +90,10 @@ TEST_F(VideoScoreboardTest, TheOutputModeNamesTheLivePage) {
   OperatorUi ui;
   Tavolux app(dir_, ui);
   StartUp(app);
-  app.SetOutputMode(2);
+  SetOutputMode(app, 2);
   EXPECT_EQ(app.Upload->MainLiveFile, "Resultsb.html");
   EXPECT_NE(Read(dir_ / "Resultsb.html").find("<title> Competition Results </title>"), std::string::npos);
   SportSwitch(app, SportMode::Synchro);
-  app.SetOutputMode(3);
+  SetOutputMode(app, 3);
   EXPECT_EQ(app.Upload->MainLiveFile, "QVNTV.html");
 }
