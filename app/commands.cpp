@@ -29,6 +29,16 @@ CheckBox& CheckBoxNamed(Tavolux& a, std::string_view name) {
   return *found;
 }
 
+// A control of the operator form: its caption as the form holds it when shown.
+Command FormPress(const char* name, const std::string& caption, std::function<void()> run) {
+  Command c;
+  c.name = name;
+  c.caption = caption;
+  c.captionNow = [&caption] { return caption; };
+  c.run = std::move(run);
+  return c;
+}
+
 Command Press(const char* name, std::string caption, std::function<void()> run, std::string shortcut = {}) {
   Command c;
   c.name = name;
@@ -43,6 +53,7 @@ Command Check(Tavolux& a, const char* name, std::function<void()> changed, std::
   CheckBox& box = CheckBoxNamed(a, name);
   Command c;
   c.name = name;
+  if (caption.empty()) c.captionNow = [&box] { return box.caption; };
   c.caption = caption.empty() ? box.caption : std::move(caption);
   c.kind = CommandKind::Check;
   c.isChecked = [&box] { return box.checked; };
@@ -127,7 +138,7 @@ void RegisterWindowCommands(Tavolux& a) {
   r.Add(Check(a, "ManualJudges", [&a] {
     for (Edit& judge : a.Form.Judge) judge.enabled = a.Form.ManualJudges.checked;
   }));
-  Command close = Press("Close", f.BtnClose.caption, [] { QCoreApplication::quit(); });
+  Command close = FormPress("Close", f.BtnClose.caption, [] { QCoreApplication::quit(); });
   // As the window's Close: refused while web posting runs (its owner says why).
   close.refusal = [&a] {
     bool canClose = true;
@@ -156,13 +167,13 @@ void RegisterWindowCommands(Tavolux& a) {
     int index = TabIndex(a.Form.SynchroTabs, value);
     if (index < 0) return "SynchroTabs: no tab \"" + value + "\"";
     a.Form.SynchroTabs.index = index;
-    a.SynchroTabsChange();
+    SynchroTabsChange(a);
     return std::string();
   }));
-  Command next = Press("NextPageButton", f.NextPageButton.caption, [&a] { NextPageButtonClick(a); });
+  Command next = FormPress("NextPageButton", f.NextPageButton.caption, [&a] { NextPageButtonClick(a); });
   next.isVisible = [&f] { return f.NextPageButton.visible; };
   r.Add(std::move(next));
-  r.Add(Press("ClearScb", f.ScbControls.ClearScb.caption, [&a] { ClearScbClick(a); }));
+  r.Add(FormPress("ClearScb", f.ScbControls.ClearScb.caption, [&a] { ClearScbClick(a); }));
   r.Add(Check(a, "FreezeScb", [&a] { FreezeScbChange(a); }));
   r.Add(Check(a, "ShowOfficial", [&a] { ShowOfficialChange(a); }));
   r.Add(Check(a, "ShowChamp", [&a] { ShowChampChange(a); }));
@@ -174,11 +185,9 @@ void RegisterWindowCommands(Tavolux& a) {
     ChampLabelChange(a);
     return std::string();
   }));
-  r.Add(Press("TeamPresentation", f.TeamPresentation.caption, [&a] { TeamPresentationClick(a); }));
+  r.Add(FormPress("TeamPresentation", f.TeamPresentation.caption, [&a] { TeamPresentationClick(a); }));
   const auto synchro = [&](const char* name, const Button& model, void (SynchroModule::*click)()) {
-    Command c = Press(name, model.caption, [&a, click] { (a.Synchro().*click)(); });
-    c.captionNow = [&model] { return model.caption; };
-    r.Add(std::move(c));
+    r.Add(FormPress(name, model.caption, [&a, click] { (a.Synchro().*click)(); }));
   };
   synchro("SynStartStop", f.SynStartStop, &SynchroModule::SynStartStopClick);
   synchro("SynReset", f.SynReset, &SynchroModule::SynResetClick);
@@ -231,11 +240,10 @@ void RegisterMenuCommands(Tavolux& a) {
     return std::string();
   });
   serial.caption = scb.SerialPortConnection1.caption;
+  serial.captionNow = [&scb] { return scb.SerialPortConnection1.caption; };
   r.Add(std::move(serial));
-  Command turnOn = Press("TurnScoreboardOn1", scb.TurnScoreboardOn1.caption, [&a] { a.ScbLink.TurnScoreboardOn1Click(); });
-  turnOn.captionNow = [&scb] { return scb.TurnScoreboardOn1.caption; };
-  r.Add(std::move(turnOn));
-  r.Add(Press("Help2", scb.Help2.caption, [&a] { a.ScbLink.Help2Click(); }));
+  r.Add(FormPress("TurnScoreboardOn1", scb.TurnScoreboardOn1.caption, [&a] { a.ScbLink.TurnScoreboardOn1Click(); }));
+  r.Add(FormPress("Help2", scb.Help2.caption, [&a] { a.ScbLink.Help2Click(); }));
   // Without windows the list stays as it is; the known names follow it.
   r.Add(Press("CompetitorList", "Competitor List", [&a] { a.Competitors.RebuildKnownCompetitors(); }));
   r.Add(Press("About1", "About Tavolux", [&a] { a.Message(AboutText()); }));
@@ -308,8 +316,8 @@ void RegisterEventDeskCommands(Tavolux& a) {
 }
 
 void RegisterLiveFeedCommands(Tavolux& a) {
-  Command copy = Press("CopyOverlayAddress", a.Form.CopyOverlayAddress.caption,
-                       [&a] { a.Ui().CopyText(OverlayAddress(a)); });
+  Command copy = FormPress("CopyOverlayAddress", a.Form.CopyOverlayAddress.caption,
+                           [&a] { a.Ui().CopyText(OverlayAddress(a)); });
   copy.isVisible = [&a] { return a.Form.CopyOverlayAddress.visible; };
   a.Commands.Add(std::move(copy));
 }

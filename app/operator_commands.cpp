@@ -13,6 +13,8 @@
 
 namespace fs = std::filesystem;
 
+void SynchroTabsChange(Tavolux& a) { a.Sport().PageChanged(a.SportLoaded()); }
+
 void NextPageButtonClick(Tavolux& a) {
   a.Sport().NextPage();
   emit a.changed();

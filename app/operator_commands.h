@@ -4,6 +4,8 @@
 // folder items. The registry (app/commands.cpp) runs them by name.
 class Tavolux;
 
+// The board page tab changed.
+void SynchroTabsChange(Tavolux& app);
 void NextPageButtonClick(Tavolux& app);
 void ClearScbClick(Tavolux& app);
 void FreezeScbChange(Tavolux& app);

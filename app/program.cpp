@@ -159,6 +159,12 @@ bool RunClicks(Tavolux& app, const CommandLine& cl) {
     std::string error = Click(app, click);
     if (!error.empty()) {
       std::cerr << "--click " << click << ": " << error << '\n';
+      // A name it does not know: the names it does, from the registry.
+      if (!app.Commands.Find(click.substr(0, click.find('=')))) {
+        std::cerr << "The names --click knows:";
+        for (const std::string& name : ClickNames(app)) std::cerr << ' ' << name;
+        std::cerr << '\n';
+      }
       return false;
     }
   }

@@ -474,10 +474,6 @@ bool Tavolux::SportLoaded() const {
   return !sport || *sport == State.ResMode;
 }
 
-void Tavolux::SynchroTabsChange() {
-  Sport().PageChanged(SportLoaded());
-}
-
 void Tavolux::ButtonAction(bool start, bool required) {
   if (State.ResMode != SportMode::Synchro) return;
   SynchroModule& synchro = Synchro();
@@ -558,7 +554,7 @@ void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
   }
   if (command >= 10 && command <= 13) {
     Form.SynchroTabs.index = command - 10;
-    SynchroTabsChange();
+    SynchroTabsChange(*this);
     emit changed();
     return;
   }

@@ -191,7 +191,6 @@ class Tavolux : public QObject {
   void ClockTimerTimer();
   void FormActivate();
   void FormDeactivate();
-  void SynchroTabsChange();
   // The "Remote Control" menu: a page for the other copies.
   void RemoteControlClick(int command);
   // "Set Location" (1) and "Set Location 2": the other copy's program, chosen

@@ -2,6 +2,8 @@
 // of its own name, with the caption and shortcut the entry gives.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QSet>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,20 @@ TEST_F(CommandRegistryTest, EveryControlAndMenuItemOfTheOperatorWindowRunsItsEnt
   OperatorUi ui;
   Tavolux main(dir_, ui);
   MainWindow window(main);
+  window.show();
+  if (const char* out = std::getenv("TAVOLUX_SCREENSHOTS")) {
+    window.grab().save(QString(out) + "/operator_window.png");
+    int n = 0;
+    for (QAction* bar : window.menuBar()->actions())
+      if (QMenu* menu = bar->menu()) {
+        menu->popup(window.geometry().center());
+        QApplication::processEvents();
+        menu->grab().save(QString(out) + QStringLiteral("/menu%1.png").arg(++n));
+        for (QAction* item : menu->actions())
+          if (item->menu()) item->menu()->grab().save(QString(out) + QStringLiteral("/menu%1_%2.png").arg(n).arg(item->menu()->objectName()));
+        menu->hide();
+      }
+  }
   // The output tabs' own controls are settings (fonts, colours, screens),
   // reached by --set; a bare pane names them. What the window adds to its
   // pages is a command.

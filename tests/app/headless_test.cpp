@@ -267,6 +267,8 @@ TEST_F(HeadlessTest, ClicksFollowTheFirstRunAndTheLastSnapshotIsTakenAtShutdown)
 
   EXPECT_EQ(Run({"--once", "--working-dir", Dir(), "--click", "Nothing"}, &err), 2);
   EXPECT_TRUE(err.contains("--click Nothing: unknown button or menu item")) << err.toStdString();
+  // The names it knows follow, from the registry.
+  EXPECT_TRUE(err.contains(" Help2 ") && err.contains(" SerialPortConnection1=PORT ")) << err.toStdString();
 }
 
 TEST_F(HeadlessTest, WebPostingSetOnTheCommandLinePublishesTheLivePage) {

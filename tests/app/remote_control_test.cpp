@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
+#include "app/operator_commands.h"
 #include "app/tavolux.h"
 #include "displays/window_layout.h"
 #include "platform/ini_file.h"
@@ -89,7 +90,7 @@ TEST_F(RemoteControlTest, AReceivedCommandIsNeverSentOn) {
   EXPECT_EQ(Update("a"), 99);
   // A page chosen on the copy itself does go out.
   b_->Form.SynchroTabs.index = 3;
-  b_->SynchroTabsChange();
+  SynchroTabsChange(*b_);
   EXPECT_EQ(Update("a"), 13);
 }
 
