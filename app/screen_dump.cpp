@@ -122,7 +122,7 @@ QByteArray DumpScreens(const Tavolux& m) {
   // A dump over the control channel can come while one of these is open.
   root.insert("TEventSelect", FormJson(m.EventSelect, m.EventSelect.visible));
   root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, m.EventSelectTramp.visible));
-  root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
+  root.insert("TSponsorList", SponsorListJson(m.Remote.Sponsors));
   if (m.Welcome) root.insert("TWelcomeForm", FormJson(*m.Welcome, m.Welcome->visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -87,7 +87,7 @@ void StartUp(Tavolux& app) {
   IniFile ini(dir / "Resolution.ini");
   ReadSettings(app, ini);
   // A remote copy whose settings file is gone is no longer driven.
-  for (std::string& remote : app.RemoteLocations)
+  for (std::string& remote : app.Remote.RemoteLocations)
     if (!remote.empty() && !fileExists(remote)) remote.clear();
   emit app.settingsRead();
   app.Countries.Load(dir / "CountryNames.WLB");

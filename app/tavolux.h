@@ -14,8 +14,10 @@
 #include "app/live_overlay.h"
 #include "app/live_mqtt.h"
 #include "app/main_form.h"
+#include "app/remote_copies.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
+#include "app/video_scoreboard.h"
 #include "app/welcome.h"
 #include "core/activity_log.h"
 #include "core/country_table.h"
@@ -41,7 +43,6 @@
 #include "web/live_data_files.h"
 #include "web/site_maintenance.h"
 #include "web/upload_channel.h"
-#include "data/sponsor_list.h"
 #include "synchro/synchro_tv_page.h"
 
 class OverlayServer;
@@ -93,17 +94,6 @@ class Tavolux : public QObject {
   // The timetable's file: a relative path is taken in the working folder.
   std::filesystem::path TimetableFile() const { return ResolveInFolder(workingFolder_, TimetablePath); }
 
-  int SponsorMode = 1;
-  // The promo picture of the sponsor window.
-  std::string SponsorFile;
-  void LoadSponsorPicture();
-  // The computer with the correct time, and the command that sets this
-  // computer's clock from it.
-  std::string TimeSource, TimeCommand;
-  // The Resolution.ini files of the remote display copies.
-  std::array<std::string, 2> RemoteLocations;
-  // The countdown target (the Countdown tab's hour and minute).
-  int CountHour = 0, CountMinute = 0;
   // The sport's folder on the results site.
   std::string WebLinkTarget = "/diving/Generic";
   // Until start-up has read the settings, layout requests do nothing.
@@ -121,8 +111,9 @@ class Tavolux : public QObject {
   SportModules Modules;
   ResultsPoll Poll;
   SportsTimer Timer;
+  VideoScoreboard Video;
+  RemoteCopies Remote;
   std::unique_ptr<UploadChannel> Upload;
-  std::unique_ptr<TSponsorList> Sponsors;
   std::unique_ptr<SynchroTvPage> SynchroTv;
   // The synchro web page from the spectator grid as it stands.
   void BuildSynchroTvPage();
@@ -206,32 +197,6 @@ class Tavolux : public QObject {
   void ChampLabelChange();
   void TeamPresentationClick();
   void SynAutoResultsMenuClick();
-  // The "Remote Control" menu: a page for the other copies.
-  void RemoteControlClick(int command);
-  // "Set Location" (1) and "Set Location 2": the other copy's program, chosen
-  // in a file dialog that opens in the folder of the location set now.
-  void SetLocationClick(int n);
-  // A command another copy left in this copy's Resolution.ini.
-  void SponsorsTimerTimer();
-  void CarryOutRemoteCommand(int command, int hour, int minute);
-  // The video scoreboard: clips announced in update.xml play between dives.
-  QTimer VideoTimer;
-  bool VideoEnabled = true;  // "Enable Video Interface"
-  bool VideoStretch = false;
-  std::string VideoFile;     // the path of update.xml
-  // F9 (normal) and F11 (stretch).
-  void ShowVideoMode(bool stretch);
-  // After the setup dialog closed.
-  void VideoSetupDone();
-  void HideVideoScreenClick();
-  void VideoTimerTimer();
-  void PlayVideoClip(const std::string& line);
-  // The player reached the end of the clip.
-  void VideoClipEnded();
-  // "Set Sponsors": without windows the list is saved and sent as it stands.
-  void SetSponsorsClick();
-  // "Synchronize Time With Another Computer".
-  void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();
@@ -312,8 +277,6 @@ class Tavolux : public QObject {
   void countdownClock(bool running);
   // The promo tab was chosen: the sponsor picture is wanted.
   void sponsorPictureWanted();
-  // A clip for the video window's player; nobody connected means no player.
-  void videoClipWanted(const QString& file, bool stretch);
   // The web results of an event were rebuilt for a status (mode 2: finished).
   void eventResultsRebuilt(const std::string& code, int mode);
   // An event's status was saved (its code or name, and the status letter).
@@ -335,10 +298,4 @@ class Tavolux : public QObject {
 
  private:
   std::pair<int, int> lastCursor_{-1, -1};
-  // The modification time of update.xml last seen, and its lines.
-  std::filesystem::file_time_type videoSeen_{};
-  std::vector<std::string> videoLines_;
-  // While a received command is carried out nothing is sent on, so two
-  // copies that point at each other cannot page each other for ever.
-  bool carryingOut_ = false;
 };

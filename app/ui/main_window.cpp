@@ -330,7 +330,7 @@ void MainWindow::BuildMenus() {
   connect(resetFonts, &QAction::triggered, this, [this] { main_.LayoutRefresh(); });
   QAction* syncTime = options->addAction(QStringLiteral("Synchronize Time With Another Computer"));
   connect(syncTime, &QAction::triggered, this,
-          [this] { main_.Guarded("SynchronizeTime1Click", [this] { main_.SynchronizeTimeClick(); }); });
+          [this] { main_.Guarded("SynchronizeTime1Click", [this] { main_.Remote.SynchronizeTimeClick(); }); });
   QAction* openLog = options->addAction(QStringLiteral("Open Log Folder"));
   openLog->setObjectName(QStringLiteral("OpenLogFolder"));
   connect(openLog, &QAction::triggered, this,
@@ -347,17 +347,17 @@ void MainWindow::BuildMenus() {
     const char* name;
     const char* caption;
     Qt::Key key;
-    int command;
-  } remoteItems[] = {{"Countdown1", "Countdown", Qt::Key_F3, 6},       {"NumberBoard1", "Number Board", Qt::Key_F4, 4},
-                     {"Spectator1", "Spectator", Qt::Key_F5, 0},       {"Commentator1", "Commentator", Qt::Key_F6, 1},
-                     {"Sponsors1", "Sponsors", Qt::Key_F7, 2},         {"CommentatorFinals1", "Commentator-Finals", Qt::Key_F8, 3}};
+    RemotePage command;
+  } remoteItems[] = {{"Countdown1", "Countdown", Qt::Key_F3, RemotePage::Countdown},       {"NumberBoard1", "Number Board", Qt::Key_F4, RemotePage::NumberBoard},
+                     {"Spectator1", "Spectator", Qt::Key_F5, RemotePage::Spectator},       {"Commentator1", "Commentator", Qt::Key_F6, RemotePage::Commentator},
+                     {"Sponsors1", "Sponsors", Qt::Key_F7, RemotePage::Sponsors},         {"CommentatorFinals1", "Commentator-Finals", Qt::Key_F8, RemotePage::CommentatorFinals}};
   for (const RemoteItem& item : remoteItems) {
     QAction* action = remote->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
     action->setShortcut(item.key);
-    int command = item.command;
+    RemotePage command = item.command;
     connect(action, &QAction::triggered, this,
-            [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.RemoteControlClick(command); }); });
+            [this, command] { main_.Guarded("RemoteControlClick", [&] { main_.Remote.RemoteControlClick(command); }); });
   }
   // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
   QAction* setSponsors = remote->addAction(QStringLiteral("Set Sponsors"));
@@ -366,16 +366,16 @@ void MainWindow::BuildMenus() {
   connect(setSponsors, &QAction::triggered, this, [this] {
     main_.Guarded("SetSponsors1Click", [this] {
       IniFile ini(main_.WorkingFolder() / "Resolution.ini");
-      RunSponsorListDialog(*main_.Sponsors, ini, this);
+      RunSponsorListDialog(main_.Remote.Sponsors, ini, this);
     });
   });
   remote->addSeparator();
   for (int n = 0; n < 2; ++n) {
     QAction* set = remote->addAction(n == 0 ? QStringLiteral("Set Location") : QStringLiteral("Set Location 2"));
     connect(set, &QAction::triggered, this,
-            [this, n] { main_.Guarded("SetLocationClick", [this, n] { main_.SetLocationClick(n + 1); }); });
+            [this, n] { main_.Guarded("SetLocationClick", [this, n] { main_.Remote.SetLocationClick(n + 1); }); });
     QAction* clear = remote->addAction(n == 0 ? QStringLiteral("Clear Location") : QStringLiteral("Clear Location 2"));
-    connect(clear, &QAction::triggered, this, [this, n] { main_.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
+    connect(clear, &QAction::triggered, this, [this, n] { main_.Remote.RemoteLocations[static_cast<std::size_t>(n)].clear(); });
   }
 
   QMenu* video = menuBar()->addMenu(QStringLiteral("&Video"));
@@ -389,12 +389,12 @@ void MainWindow::BuildMenus() {
       {"VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", {},
        [this] {
          RunVideoSetup(main_, *outputTabs_, this);
-         main_.VideoSetupDone();
+         main_.Video.VideoSetupDone();
        }},
-      {"VideoScoreboardMode1", "Video Scoreboard Mode", Qt::Key_F9, [this] { main_.ShowVideoMode(false); }},
+      {"VideoScoreboardMode1", "Video Scoreboard Mode", Qt::Key_F9, [this] { main_.Video.ShowVideoMode(false); }},
       {"VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)", Qt::Key_F11,
-       [this] { main_.ShowVideoMode(true); }},
-      {"HideVideoScreen1", "Hide Video Screen", {}, [this] { main_.HideVideoScreenClick(); }},
+       [this] { main_.Video.ShowVideoMode(true); }},
+      {"HideVideoScreen1", "Hide Video Screen", {}, [this] { main_.Video.HideVideoScreenClick(); }},
   };
   for (VideoItem& item : videoItems) {
     QAction* action = video->addAction(QString::fromLatin1(item.caption));

@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, TheDumpSaysWhichDialogIsOpen) {
       [&] { ExecEventSelect(main.EventSelectTramp, nullptr); },
       [&] {
         IniFile ini(dir_ / "Resolution.ini");
-        RunSponsorListDialog(*main.Sponsors, ini, nullptr);
+        RunSponsorListDialog(main.Remote.Sponsors, ini, nullptr);
       },
   };
   for (int i = 0; i < 3; ++i) {
