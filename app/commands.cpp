@@ -47,13 +47,6 @@ const std::vector<std::pair<const char*, AppCommand>>& Buttons() {
       {"ShowStandings", [](Tavolux& a) { a.Synchro().ShowStandingsClick(); }},
       {"SynAutoResultsMenu", [](Tavolux& a) { a.SynAutoResultsMenuClick(); }},
       {"UploadSettings1", [](Tavolux& a) { a.Upload->EditSettings(); }},
-      {"EventChoice", [](Tavolux& a) { a.EventChoiceBtnClick(); }},
-      {"ImportandUploadStartList", [](Tavolux& a) { a.ImportandUploadStartListClick(); }},
-      {"AssignaTimetable", [](Tavolux& a) { a.AssignaTimetableClick(); }},
-      {"Timetable1", [](Tavolux& a) { a.UploadTimeTable(); }},
-      {"SetalleventstoNotStarted1", [](Tavolux& a) { a.SetalleventstoNotStartedClick(); }},
-      {"ImportCompetitorList1", [](Tavolux& a) { a.ImportCompetitorListClick(); }},
-      {"CompetitorsList1", [](Tavolux& a) { a.CompetitorsList1Click(); }},
       {"Resultshtml1", [](Tavolux& a) { a.SetOutputMode(1); }},
       {"Resultsbhtml1", [](Tavolux& a) { a.SetOutputMode(2); }},
       {"Resultschtml1", [](Tavolux& a) { a.SetOutputMode(3); }},
@@ -161,19 +154,6 @@ std::string Click(Tavolux& a, std::string_view click) {
     a.Guarded("ChampLabelChange", [&] { a.ChampLabelChange(); });
     return {};
   }
-  if (cp1252::equalsIgnoreCase(name, "EventChoice")) {
-    a.LoadTimetable();
-    if (!a.EventSelect.FindCode(value)) return "EventChoice: no event \"" + std::string(value) + "\" in the timetable";
-    a.Guarded("EventChoiceBtnClick", [&] { a.EventChoiceBtnClick(std::string(value)); });
-    return {};
-  }
-  if (cp1252::equalsIgnoreCase(name, "EventStatus")) {
-    int index = TabIndex(a.Form.EventStatus, value);
-    if (index < 0) return "EventStatus: expected 0-4 or one of u, w, p, f, b";
-    a.Form.EventStatus.index = index;
-    a.Guarded("EventStatusChange", [&] { a.EventStatusChange(); });
-    return {};
-  }
   if (cp1252::equalsIgnoreCase(name, "Key")) {
     if (value.size() != 1) return "Key: expected one letter";
     a.Guarded("FormKeyPress", [&] { OperatorKey(a, value[0]); });
@@ -199,8 +179,6 @@ std::vector<std::string> ClickNames() {
   names.push_back("OutputControl=INDEX|CAPTION");
   names.push_back("SynchroTabs=INDEX|CAPTION");
   names.push_back("ChampLabel=INDEX|TITLE");
-  names.push_back("EventChoice=CODE");
-  names.push_back("EventStatus=INDEX|LETTER");
   names.push_back("Key=LETTER");
   return names;
 }

@@ -223,13 +223,13 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Number("Language", "0", [](Tavolux& a) -> int& { return a.State.Language; }, 0, 2));
   t.push_back(Number("Lastpage", "0", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }, 0, 7));
   t.push_back(Flag(S, "CountryMode", KeyKind::TrueFalse, "True", &TMainForm::UseCountryMode));
-  SettingKey timetable = Text(S, "TimeTable", "", [](Tavolux& a) -> std::string& { return a.TimetablePath; });
-  timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
+  SettingKey timetable = Text(S, "TimeTable", "", [](Tavolux& a) -> std::string& { return a.Events.TimetablePath; });
+  timetable.applied = [](Tavolux& a) { a.Events.LoadTimetable(); };
   t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
   // The competitor export for a run without a file dialog: only --set gives
   // it, and it is never read from the file or written to it.
-  SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.ImportFile; });
+  SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.Events.ImportFile; });
   importFile.present = [](const Tavolux&) { return false; };
   t.push_back(importFile);
   // The PDF a posting's file dialog starts from: --set for one run, never stored.

@@ -117,6 +117,21 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                                  [this] { Poll.ForgetLastFile(); }, [this] { LayoutRefresh(); },
                                  [this] { emit changed(); },
                                  [this](const char* name, const std::function<void()>& body) { Guarded(name, body); }}),
+      Events(workingFolder_, ui_, State, Form, SpyForm, Competitors,
+             EventDeskHooks{[this](const std::string& text) { Message(text); }, [this] { emit changed(); },
+                            [this]() -> UploadChannel& { return *Upload; },
+                            [this]() -> LiveDataFiles& { return *LiveData; },
+                            [this](const std::string& code, int mode, const char* from) {
+                              RebuildSportResults(*this, code, mode, from);
+                            },
+                            [this](const std::string& event, const std::string& letter) {
+                              emit eventStatusChanged(event, letter);
+                            },
+                            [this] {
+                              bool canClose = true;
+                              emit closeRequested(canClose);
+                              return canClose;
+                            }}),
       Remote(ui_, SpyForm, Displays.Sponsor,
              RemoteCopiesHooks{
                  workingFolder_ / "Resolution.ini", [this](const std::string& text) { Message(text); },
@@ -151,6 +166,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
   Video.RegisterCommands(Commands);
   Remote.RegisterCommands(Commands);
+  Events.RegisterCommands(Commands);
   // Every sport the program knows, registered once.
   Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
   Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));
@@ -177,7 +193,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       UploadContext{SpyForm, ui_, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
                     Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
-                    [this] { return CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
+                    [this] { return Events.CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
@@ -219,19 +235,19 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       [this] { return CurrentLiveValues(*this); }, [this] { return CurrentPerformerScores(*this); },
       [this](const std::string& name) { return Competitors.FindCompetitorRow(name); },
       [this] { return Upload->Accepting(); }, [this](const std::string& text) { Message(text); },
-      [this] { return CurrentEvent(); },
+      [this] { return Events.CurrentEvent(); },
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
       },
-      &Countries, [this] { return TimetablePath.empty() ? fs::path() : TimetableFile(); }});
+      &Countries, [this] { return Events.TimetablePath.empty() ? fs::path() : Events.TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
     UpdateLiveFileNames();
-    LoadTimetable();
+    Events.LoadTimetable();
   });
   Upload->RebuildLiveData = [this] {
-    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, CurrentEventCode());
+    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, Events.CurrentEventCode());
   };
   WireSiteCommands(*this);
 
@@ -297,7 +313,7 @@ void Tavolux::BuildWebResultsDiving() {
 }
 
 void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
-  LiveData->BuildWebResultsTrampoline(kind, CurrentEventCode(), slot);
+  LiveData->BuildWebResultsTrampoline(kind, Events.CurrentEventCode(), slot);
 }
 
 void Tavolux::BuildSynchroTvPage() {
@@ -343,20 +359,6 @@ void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
   }
   UpdateLinkStatus(*this);
   emit changed();
-}
-
-bool Tavolux::ChooseEventTitle(TEditForm::Page page, const std::string& caption) {
-  EditForm.ActivePage = page;
-  EditForm.caption = caption;
-  EditForm.FormShow(State.ResMode, Form.MastersMode.checked);
-  return ui_.ShowEventTitle(EditForm);
-}
-
-bool Tavolux::ChooseEvent() { return ui_.ShowEventEditor(EditorForm); }
-
-// Read where the event selection keeps it, so every part sees one value.
-std::string Tavolux::CurrentEvent() const {
-  return IniFile(workingFolder_ / "Resolution.ini").readString("Phase", "Current", "");
 }
 
 void Tavolux::Message(const std::string& text) {

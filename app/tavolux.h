@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/command_registry.h"
+#include "app/event_desk.h"
 #include "app/live_overlay.h"
 #include "app/live_mqtt.h"
 #include "app/main_form.h"
@@ -47,15 +48,6 @@
 
 class OverlayServer;
 
-// Where the meet manager's program is until the operator says otherwise. It
-// installs on Windows only; elsewhere nothing is assumed and its exports are
-// looked for in the working folder.
-#ifdef _WIN32
-inline constexpr const char* kMeetManagerProgram = "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe";
-#else
-inline constexpr const char* kMeetManagerProgram = "";
-#endif
-
 class Tavolux : public QObject {
   Q_OBJECT
 
@@ -80,19 +72,6 @@ class Tavolux : public QObject {
   TSpyForm SpyForm;
   TCompetitors Competitors;
   CountryTable Countries;
-  // The event choice dialogs; their choices last for the run.
-  TEditForm EditForm;
-  TEditorForm EditorForm;
-  THeaderForm HeaderForm;  // the headings dialog
-  // The event selection dialogs and the hidden timetable grid, filled from
-  // the assigned timetable.
-  TEventSelect EventSelect;
-  TEventSelectTramp EventSelectTramp;
-  StringGrid TimeTableGrid{TimeTableColumns, 2};
-  SynchroGroupLists SynchroGroups;
-  std::string TimetablePath;  // the assigned timetable (".hxg")
-  // The timetable's file: a relative path is taken in the working folder.
-  std::filesystem::path TimetableFile() const { return ResolveInFolder(workingFolder_, TimetablePath); }
 
   // The sport's folder on the results site.
   std::string WebLinkTarget = "/diving/Generic";
@@ -112,6 +91,7 @@ class Tavolux : public QObject {
   ResultsPoll Poll;
   SportsTimer Timer;
   VideoScoreboard Video;
+  EventDesk Events;
   RemoteCopies Remote;
   std::unique_ptr<UploadChannel> Upload;
   std::unique_ptr<SynchroTvPage> SynchroTv;
@@ -200,53 +180,6 @@ class Tavolux : public QObject {
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();
-
-  // The event title dialog on one page, under the caller's caption; true on OK.
-  bool ChooseEventTitle(TEditForm::Page page, const std::string& caption = "Select an Event");
-  // The event editor dialog; true on OK.
-  bool ChooseEvent();
-  // The current event as Resolution.ini holds it ([Phase] Current), and the
-  // code of its live folder.
-  std::string CurrentEvent() const;
-  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
-
-  // --- the timetable ---
-  // Fills the event grids from the assigned timetable; true when it is valid.
-  bool LoadTimetable();
-  void AssignaTimetableClick();
-  // The assigned timetable, asked for when its file is gone; nothing (the
-  // operator told why) when there is none or it is not a timetable.
-  std::optional<HxgFile> AssignedTimetable();
-  // Builds the site's schedule (config.xml, or timetable.html and the
-  // synchro index.html) and uploads it while connected.
-  void UploadTimeTable();
-  void SetalleventstoNotStartedClick();
-
-  // --- the competitor list ---
-  // The export to import without a file dialog (--set ImportFile=PATH); used once.
-  std::string ImportFile;
-  void ImportCompetitorListClick();
-  // Builds competitor.xml or competitors.html and uploads it while connected.
-  void CompetitorsList1Click();
-  // The operator window's status drop-down shows a letter.
-  void ShowEventStatus(const std::string& letter);
-  // --- event selection ---
-  // The event button: the current event and the statuses chosen in the dialog.
-  // `code` (a venue script, a button box): that event is chosen as if the
-  // operator had selected its row and pressed OK, without the dialog.
-  void EventChoiceBtnClick(const std::string& code = {});
-  // The status drop-down changed: the current event's status is saved and published.
-  void EventStatusChange();
-  // The trampoline event dialog on the current event; the chosen row, or 0
-  // when the operator cancelled.
-  int ChooseTrampolineEvent();
-  // The meet manager's PDF exports, beside its program ("QVN RKT Location").
-  std::filesystem::path ExportFolder() const;
-  // "Import and Upload Start List": new athletes of the event's files, its
-  // start list PDF to its live folder.
-  void ImportandUploadStartListClick();
-  // Rebuilds the web results of one event: mode 1 while it runs, 2 when finished.
-  void RebuildEventResults(const std::string& code, int mode, const char* from);
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;

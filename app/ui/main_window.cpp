@@ -183,7 +183,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   chooseEvent->setObjectName(QStringLiteral("EventChoiceButton"));
   chooseEvent->setToolTip(QStringLiteral("Choose the current event and the events' status"));
   connect(chooseEvent, &QPushButton::clicked, this,
-          [this] { main_.Guarded("EventChoiceBtnClick", [this] { main_.EventChoiceBtnClick(); }); });
+          [this] { main_.Guarded("EventChoiceBtnClick", [this] { main_.Events.EventChoiceBtnClick(); }); });
   eventStatus_ = new QComboBox;
   eventStatus_->setObjectName(QStringLiteral("EventStatus"));
   for (const std::string& letter : main_.Form.EventStatus.captions)
@@ -191,7 +191,7 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   eventStatus_->setToolTip(U(main_.Form.EventStatus.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   connect(eventStatus_, &QComboBox::activated, this, [this](int index) {
     main_.Form.EventStatus.index = index;
-    main_.Guarded("EventStatusChange", [this] { main_.EventStatusChange(); });
+    main_.Guarded("EventStatusChange", [this] { main_.Events.EventStatusChange(); });
   });
   eventRow->addWidget(new QLabel(QStringLiteral("Event")));
   eventRow->addWidget(eventChoice_);
@@ -421,19 +421,19 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this,
             [this, mode] { main_.Guarded("ResultshtmlClick", [this, mode] { main_.SetOutputMode(mode); }); });
   }
-  const auto item = [this](QMenu* menu, const char* name, const char* caption, void (Tavolux::*run)()) {
+  const auto item = [this](QMenu* menu, const char* name, const char* caption, void (EventDesk::*run)()) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, name, run] { main_.Guarded(name, [this, run] { (main_.*run)(); }); });
+    connect(action, &QAction::triggered, this, [this, name, run] { main_.Guarded(name, [this, run] { (main_.Events.*run)(); }); });
     return action;
   };
-  item(upload, "Timetable1", "Time Table", &Tavolux::UploadTimeTable);
-  assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &Tavolux::AssignaTimetableClick);
+  item(upload, "Timetable1", "Time Table", &EventDesk::UploadTimeTable);
+  assignTimetable_ = item(upload, "AssignaTimetable", "Assign a Timetable", &EventDesk::AssignaTimetableClick);
   startList_ = item(upload, "ImportandUploadStartList", "Import and Upload Start List",
-                    &Tavolux::ImportandUploadStartListClick);
-  item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &Tavolux::SetalleventstoNotStartedClick);
-  item(upload, "CompetitorsList1", "Competitors List", &Tavolux::CompetitorsList1Click);
-  item(options, "ImportCompetitorList1", "Import Competitor List", &Tavolux::ImportCompetitorListClick);
+                    &EventDesk::ImportandUploadStartListClick);
+  item(upload, "SetalleventstoNotStarted1", "Set all events to \"Not Started\"", &EventDesk::SetalleventstoNotStartedClick);
+  item(upload, "CompetitorsList1", "Competitors List", &EventDesk::CompetitorsList1Click);
+  item(options, "ImportCompetitorList1", "Import Competitor List", &EventDesk::ImportCompetitorListClick);
   upload->addSeparator();
   QAction* uploadSettings = upload->addAction(QStringLiteral("Upload Settings..."));
   uploadSettings->setObjectName(QStringLiteral("UploadSettings1"));

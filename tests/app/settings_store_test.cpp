@@ -304,7 +304,7 @@ TEST_F(SettingsStoreTest, TheMeetManagerLocationIsSetLikeTheOtherControls) {
     if (!c.set.empty()) {
       EXPECT_EQ(SetByName(main, "QVNRKTFile=" + c.set), "");
     }
-    EXPECT_EQ(main.ExportFolder(), fs::path(c.used) / "Exports" / "pdf");
+    EXPECT_EQ(main.Events.ExportFolder(), fs::path(c.used) / "Exports" / "pdf");
     ASSERT_TRUE(WriteSettings(main, nullptr));
     EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "QVNRKTFile", "<none>"), c.written);
   }
