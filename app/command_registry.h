@@ -89,3 +89,14 @@ class CommandRegistry {
   std::vector<Command> commands_;
   Runner runner_;
 };
+
+// A button or menu item: the common case, built in one line.
+inline Command PressCommand(std::string name, std::string caption, std::function<void()> run,
+                            std::string shortcut = {}) {
+  Command c;
+  c.name = std::move(name);
+  c.caption = std::move(caption);
+  c.shortcut = std::move(shortcut);
+  c.run = std::move(run);
+  return c;
+}

@@ -249,72 +249,6 @@ void RegisterMenuCommands(Tavolux& a) {
   r.Add(Press("About1", "About Tavolux", [&a] { a.Message(AboutText()); }));
 }
 
-// The feature areas register their own commands; each has a function of its
-// own so it can move into its service whole.
-void RegisterVideoCommands(Tavolux& a) {
-  CommandRegistry& r = a.Commands;
-  r.Add(Press("VideoScoreboardInterfaceSetup1", "Video Scoreboard Interface Setup", [&a] { a.VideoSetupDone(); }));
-  r.Add(Press("VideoScoreboardMode1", "Video Scoreboard Mode", [&a] { a.ShowVideoMode(false); }, "F9"));
-  r.Add(Press("VideoScoreboardModeFullScreen1", "Video Scoreboard Mode (Full Screen - Stretch)",
-              [&a] { a.ShowVideoMode(true); }, "F11"));
-  r.Add(Press("HideVideoScreen1", "Hide Video Screen", [&a] { a.HideVideoScreenClick(); }));
-}
-
-void RegisterRemoteCommands(Tavolux& a) {
-  CommandRegistry& r = a.Commands;
-  const auto remote = [&](const char* name, const char* caption, const char* key, int command) {
-    r.Add(Press(name, caption, [&a, command] { a.RemoteControlClick(command); }, key));
-  };
-  remote("Countdown1", "Countdown", "F3", 6);
-  remote("NumberBoard1", "Number Board", "F4", 4);
-  remote("Spectator1", "Spectator", "F5", 0);
-  remote("Commentator1", "Commentator", "F6", 1);
-  remote("Sponsors1", "Sponsors", "F7", 2);
-  remote("CommentatorFinals1", "Commentator-Finals", "F8", 3);
-  // Kept out of sight: the sponsor pictures of the site are set up once, before the event.
-  Command sponsors = Press("SetSponsors1", "Set Sponsors", [&a] { a.SetSponsorsClick(); });
-  sponsors.isVisible = [] { return false; };
-  r.Add(std::move(sponsors));
-  r.Add(Press("SetLocation1", "Set Location", [&a] { a.SetLocationClick(1); }));
-  r.Add(Press("ClearLocation1", "Clear Location", [&a] { a.RemoteLocations[0].clear(); }));
-  r.Add(Press("SetLocation2", "Set Location 2", [&a] { a.SetLocationClick(2); }));
-  r.Add(Press("ClearLocation2", "Clear Location 2", [&a] { a.RemoteLocations[1].clear(); }));
-  r.Add(Press("SynchronizeTime1", "Synchronize Time With Another Computer", [&a] { a.SynchronizeTimeClick(); }));
-}
-
-void RegisterEventDeskCommands(Tavolux& a) {
-  CommandRegistry& r = a.Commands;
-  TMainForm& f = a.Form;
-  // The event button opens the dialog; "EventChoice=CODE" chooses without it.
-  Command choice = Value("EventChoice", "CODE", [&a](const std::string& code) {
-    a.LoadTimetable();
-    if (!a.EventSelect.FindCode(code)) return "EventChoice: no event \"" + code + "\" in the timetable";
-    a.EventChoiceBtnClick(code);
-    return std::string();
-  });
-  choice.caption = "..";
-  choice.run = [&a] { a.EventChoiceBtnClick(); };
-  r.Add(std::move(choice));
-  r.Add(Value("EventStatus", "INDEX|LETTER", [&a](const std::string& value) {
-    int index = TabIndex(a.Form.EventStatus, value);
-    if (index < 0) return std::string("EventStatus: expected 0-4 or one of u, w, p, f, b");
-    a.Form.EventStatus.index = index;
-    a.EventStatusChange();
-    return std::string();
-  }));
-  r.Add(Press("Timetable1", "Time Table", [&a] { a.UploadTimeTable(); }));
-  Command assign = Press("AssignaTimetable", "Assign a Timetable", [&a] { a.AssignaTimetableClick(); });
-  assign.captionNow = [&f] { return f.AssignaTimetable.caption; };
-  r.Add(std::move(assign));
-  Command startList = Press("ImportandUploadStartList", "Import and Upload Start List",
-                            [&a] { a.ImportandUploadStartListClick(); });
-  startList.isVisible = [&f] { return f.UseFlash.checked; };
-  r.Add(std::move(startList));
-  r.Add(Press("SetalleventstoNotStarted1", "Set all events to \"Not Started\"", [&a] { a.SetalleventstoNotStartedClick(); }));
-  r.Add(Press("CompetitorsList1", "Competitors List", [&a] { a.CompetitorsList1Click(); }));
-  r.Add(Press("ImportCompetitorList1", "Import Competitor List", [&a] { a.ImportCompetitorListClick(); }));
-}
-
 void RegisterLiveFeedCommands(Tavolux& a) {
   Command copy = FormPress("CopyOverlayAddress", a.Form.CopyOverlayAddress.caption,
                            [&a] { a.Ui().CopyText(OverlayAddress(a)); });
@@ -327,9 +261,6 @@ void RegisterLiveFeedCommands(Tavolux& a) {
 void RegisterCommands(Tavolux& a) {
   RegisterWindowCommands(a);
   RegisterMenuCommands(a);
-  RegisterVideoCommands(a);
-  RegisterRemoteCommands(a);
-  RegisterEventDeskCommands(a);
   RegisterLiveFeedCommands(a);
   RegisterSiteCommands(a);
   RegisterWelcomeCommands(a);

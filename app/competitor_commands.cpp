@@ -4,16 +4,17 @@
 
 #include <stdexcept>
 
-#include "app/tavolux.h"
+#include "app/event_desk.h"
 #include "core/activity_log.h"
 #include "data/competitor_import.h"
 #include "data/competitors_store.h"
 #include "platform/text_file.h"
 #include "web/competitors_web_list.h"
+#include "web/upload_channel.h"
 
 namespace fs = std::filesystem;
 
-void Tavolux::ImportCompetitorListClick() {
+void EventDesk::ImportCompetitorListClick() {
   std::string path = ImportFile;
   // A file given on the command line is the operator's choice, once.
   if (ImportFile.empty()) {
@@ -32,23 +33,21 @@ void Tavolux::ImportCompetitorListClick() {
   // Saved at once with its count, so the file never holds a count that its
   // rows do not match, whatever happens before the shutdown.
   std::string error;
-  if (!SaveCompetitors(Competitors, workingFolder_ / "Resolution.ini", &error))
+  if (!SaveCompetitors(Competitors, Settings(), &error))
     Message("Could not save the competitor list.\r" + error);
-  emit changed();
+  Changed();
   if (!Form.UseFlash.checked) {
     Message("Done");
     return;
   }
   Message("Done.\rYou must restart Tavolux");
-  bool canClose = true;
-  emit closeRequested(canClose);
-  if (canClose) QCoreApplication::quit();
+  if (hooks_.requestClose()) QCoreApplication::quit();
 }
 
-void Tavolux::CompetitorsList1Click() {
+void EventDesk::CompetitorsList1Click() {
   const bool flash = Form.UseFlash.checked;
   const std::string name = flash ? "competitor.xml" : "competitors.html";
-  const UploadSettings& web = Upload->Settings();
+  const UploadSettings& web = hooks_.upload().Settings();
   CompetitorsWebInputs in(Competitors.DiverList, Competitors.KnownCompetitors, State.ResMode);
   in.order = Competitors.DOrder.index;
   in.nationMode = Form.UseCountryMode.checked;
@@ -62,7 +61,7 @@ void Tavolux::CompetitorsList1Click() {
     throw std::runtime_error("Could not write " + name + ": " + error);
   SpyForm.AddExtended(TimeStamp() + " 21  Finished building file " + name);
   // Without a link the file stays built here.
-  if (!Upload->Accepting()) return;
+  if (!hooks_.upload().Accepting()) return;
   SpyForm.AddExtended(TimeStamp() + " 22  Uploading file " + name + " from CompetitorsList1Click");
-  Upload->UploadFile((workingFolder_ / name).string(), name, false, "xml");
+  hooks_.upload().UploadFile((workingFolder_ / name).string(), name, false, "xml");
 }

@@ -2,6 +2,7 @@
 // every event is.
 #include <stdexcept>
 
+#include "app/event_desk.h"
 #include "app/tavolux.h"
 #include "core/activity_log.h"
 #include "platform/ini_file.h"
@@ -16,28 +17,11 @@ void SavePhaseKey(IniFile& ini, const std::string& code, const std::string& lett
 
 }  // namespace
 
-void Tavolux::RebuildEventResults(const std::string& code, int mode, const char* from) {
-  switch (State.ResMode) {
-    case SportMode::Diving:
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
-      BuildWebResultsDiving();
-      break;
-    // Synchro publishes its one page, whatever the event.
-    case SportMode::Synchro:
-      SpyForm.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
-      BuildSynchroTvPage();
-      break;
-    case SportMode::Trampoline:
-      // The data files belong to the Flash site only; the HTML site has none.
-      if (!Form.UseFlash.checked) return;
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
-      for (int slot = 1; slot <= 3; ++slot) LiveData->BuildWebResultsTrampoline(mode, code, slot);
-      break;
-  }
-  emit eventResultsRebuilt(code, mode);
+void EventDesk::RebuildEventResults(const std::string& code, int mode, const char* from) {
+  hooks_.rebuildResults(code, mode, from);
 }
 
-void Tavolux::EventChoiceBtnClick(const std::string& code) {
+void EventDesk::EventChoiceBtnClick(const std::string& code) {
   LoadTimetable();
   if (!code.empty()) {
     EventSelect.Row = EventSelect.FindCode(code);
@@ -47,7 +31,7 @@ void Tavolux::EventChoiceBtnClick(const std::string& code) {
   }
   if (!CanAccept(EventSelect)) return;
   StringGrid& g = EventSelect.TreeGrid2;
-  IniFile ini(workingFolder_ / "Resolution.ini");
+  IniFile ini(Settings());
   std::string current = CurrentEvent();
   const std::string chosen = g.cell(EvCode, EventSelect.Row);
   // A blank row (no timetable) names no event: the current one stays.
@@ -64,15 +48,15 @@ void Tavolux::EventChoiceBtnClick(const std::string& code) {
     if (proposed == g.cell(EvCurrent, r) || code.empty()) continue;
     g.setCell(EvCurrent, r, proposed);
     SavePhaseKey(ini, code, proposed);
-    emit eventStatusChanged(code, proposed);
+    hooks_.statusChanged(code, proposed);
     RebuildEventResults(code, proposed == "f" ? 2 : 1, "EventChoiceBtnClick");
   }
   // The status box shows the current event's own status, whether or not it changed.
   if (const int r = EventSelect.FindCode(current)) ShowEventStatus(g.cell(EvCurrent, r));
-  emit changed();
+  Changed();
 }
 
-void Tavolux::EventStatusChange() {
+void EventDesk::EventStatusChange() {
   const auto& letters = EventStatusLetters();
   const std::size_t index = static_cast<std::size_t>(Form.EventStatus.index);
   const std::string letter = index < letters.size() ? letters[index] : "u";
@@ -83,17 +67,38 @@ void Tavolux::EventStatusChange() {
     Message("Choose the current event first (the Event button).");
     return;
   }
-  IniFile ini(workingFolder_ / "Resolution.ini");
+  IniFile ini(Settings());
   SavePhaseKey(ini, code, letter);
-  emit eventStatusChanged(code, letter);
+  hooks_.statusChanged(code, letter);
   if (const int r = EventSelect.FindCode(code)) {
     EventSelect.TreeGrid2.setCell(EvCurrent, r, letter);
     EventSelect.TreeGrid2.setCell(EvProposed, r, letter);
   }
   if (letter == "f" && Form.Standby.enabled && !Form.Standby.checked) {
     Form.Standby.checked = true;
-    Upload->StandbyClick();
+    hooks_.upload().StandbyClick();
   }
   RebuildEventResults(code, letter == "f" ? 2 : 1, "EventStatusChange");
-  emit changed();
+  Changed();
+}
+
+void RebuildSportResults(Tavolux& app, const std::string& code, int mode, const char* from) {
+  switch (app.State.ResMode) {
+    case SportMode::Diving:
+      app.SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
+      app.BuildWebResultsDiving();
+      break;
+    // Synchro publishes its one page, whatever the event.
+    case SportMode::Synchro:
+      app.SpyForm.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
+      app.BuildSynchroTvPage();
+      break;
+    case SportMode::Trampoline:
+      // The data files belong to the Flash site only; the HTML site has none.
+      if (!app.Form.UseFlash.checked) return;
+      app.SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
+      for (int slot = 1; slot <= 3; ++slot) app.LiveData->BuildWebResultsTrampoline(mode, code, slot);
+      break;
+  }
+  emit app.eventResultsRebuilt(code, mode);
 }

@@ -116,13 +116,13 @@ QByteArray DumpScreens(const Tavolux& m) {
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
   // Modal dialogs: their choices count whether open or not.
-  root.insert("TEditForm", FormJson(m.EditForm, false));
-  root.insert("TEditorForm", FormJson(m.EditorForm, false));
-  root.insert("THeaderForm", FormJson(m.HeaderForm, false));
+  root.insert("TEditForm", FormJson(m.Events.EditForm, false));
+  root.insert("TEditorForm", FormJson(m.Events.EditorForm, false));
+  root.insert("THeaderForm", FormJson(m.Events.HeaderForm, false));
   // A dump over the control channel can come while one of these is open.
-  root.insert("TEventSelect", FormJson(m.EventSelect, m.EventSelect.visible));
-  root.insert("TEventSelectTramp", FormJson(m.EventSelectTramp, m.EventSelectTramp.visible));
-  root.insert("TSponsorList", SponsorListJson(*m.Sponsors));
+  root.insert("TEventSelect", FormJson(m.Events.EventSelect, m.Events.EventSelect.visible));
+  root.insert("TEventSelectTramp", FormJson(m.Events.EventSelectTramp, m.Events.EventSelectTramp.visible));
+  root.insert("TSponsorList", SponsorListJson(m.Remote.Sponsors));
   if (m.Welcome) root.insert("TWelcomeForm", FormJson(*m.Welcome, m.Welcome->visible));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

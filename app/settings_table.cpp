@@ -130,9 +130,9 @@ std::vector<SettingKey> BuildTable() {
   using W = WindowPositions;
   using D = DisplayStyles;
   std::vector<SettingKey> t;
-  t.push_back(Text("Sponsor", "RemoteLocation", "", [](Tavolux& a) -> std::string& { return a.RemoteLocations[0]; }));
-  t.push_back(Text("Sponsor", "RemoteLocation2", "", [](Tavolux& a) -> std::string& { return a.RemoteLocations[1]; }));
-  t.push_back(Stored("Sponsor", "SponsorMode", [](Tavolux& a) -> int& { return a.SponsorMode; }));
+  t.push_back(Text("Sponsor", "RemoteLocation", "", [](Tavolux& a) -> std::string& { return a.Remote.RemoteLocations[0]; }));
+  t.push_back(Text("Sponsor", "RemoteLocation2", "", [](Tavolux& a) -> std::string& { return a.Remote.RemoteLocations[1]; }));
+  t.push_back(Stored("Sponsor", "SponsorMode", [](Tavolux& a) -> int& { return a.Remote.SponsorMode; }));
   t.push_back(Stored("Sponsor", "Update", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }));
   t.push_back(Kept("Heading", "Line1", "Meet Name"));
   t.push_back(Kept("Heading", "Line2", "Location"));
@@ -154,8 +154,8 @@ std::vector<SettingKey> BuildTable() {
   for (auto [key, member] : {std::pair{"CountLeft", &W::CountLeft}, {"CountTop", &W::CountTop},
                              {"CountWidth", &W::CountWidth}, {"CountHeight", &W::CountHeight}})
     t.push_back(Spin(key, member));
-  t.push_back(Stored(S, "CountHour", [](Tavolux& a) -> int& { return a.CountHour; }));
-  t.push_back(Stored(S, "CountMinute", [](Tavolux& a) -> int& { return a.CountMinute; }));
+  t.push_back(Stored(S, "CountHour", [](Tavolux& a) -> int& { return a.Remote.CountHour; }));
+  t.push_back(Stored(S, "CountMinute", [](Tavolux& a) -> int& { return a.Remote.CountMinute; }));
 
   t.push_back(BackColour("BColor", &D::spectatorColor));
   t.push_back(BackColour("VBColor", &D::videoColor, "8388608"));
@@ -185,7 +185,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Kept(S, "WebCounter", "1"));
   t.push_back(Kept(S, "TimeZone", "-4"));
   // No computer is assumed to have the correct time: the operator names one.
-  t.push_back(Text(S, "Sync", "", [](Tavolux& a) -> std::string& { return a.TimeSource; }));
+  t.push_back(Text(S, "Sync", "", [](Tavolux& a) -> std::string& { return a.Remote.TimeSource; }));
   t.push_back(Text(S, "BackgroundImage", "", [](Tavolux& a) -> std::string& { return a.Form.Styles.backgroundImage; }));
   SettingKey sport{S, "ResMode", KeyKind::Sport, "0"};
   sport.applied = [](Tavolux& a) { SportSwitch(a, a.State.ResMode); };
@@ -211,25 +211,25 @@ std::vector<SettingKey> BuildTable() {
                                 [](Tavolux& a) -> std::string& { return a.Form.QVNRKTFile.text; });
   meetManager.kind = KeyKind::Path;
   t.push_back(meetManager);
-  SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.VideoFile; });
+  SettingKey video = Text(S, "VideoFile", "", [](Tavolux& a) -> std::string& { return a.Video.VideoFile; });
   video.kind = KeyKind::Path;
   // A new installation looks for the capture system's file in the working folder.
   video.dynamicDefault = [](const Tavolux& a) {
     return a.State.VideoScreenAvailable ? (a.WorkingFolder() / "update.xml").string() : std::string();
   };
   t.push_back(video);
-  t.push_back(Text(S, "SponsorFile", "", [](Tavolux& a) -> std::string& { return a.SponsorFile; }));
+  t.push_back(Text(S, "SponsorFile", "", [](Tavolux& a) -> std::string& { return a.Remote.SponsorFile; }));
   t.push_back({S, "SponsorFile2", KeyKind::Blank});
   t.push_back(Number("Language", "0", [](Tavolux& a) -> int& { return a.State.Language; }, 0, 2));
   t.push_back(Number("Lastpage", "0", [](Tavolux& a) -> int& { return a.Form.OutputControl.index; }, 0, 7));
   t.push_back(Flag(S, "CountryMode", KeyKind::TrueFalse, "True", &TMainForm::UseCountryMode));
-  SettingKey timetable = Text(S, "TimeTable", "", [](Tavolux& a) -> std::string& { return a.TimetablePath; });
-  timetable.applied = [](Tavolux& a) { a.LoadTimetable(); };
+  SettingKey timetable = Text(S, "TimeTable", "", [](Tavolux& a) -> std::string& { return a.Events.TimetablePath; });
+  timetable.applied = [](Tavolux& a) { a.Events.LoadTimetable(); };
   t.push_back(timetable);
   t.push_back(Kept(S, "ShowLiveAB", "0"));
   // The competitor export for a run without a file dialog: only --set gives
   // it, and it is never read from the file or written to it.
-  SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.ImportFile; });
+  SettingKey importFile = Text(S, "ImportFile", "", [](Tavolux& a) -> std::string& { return a.Events.ImportFile; });
   importFile.present = [](const Tavolux&) { return false; };
   t.push_back(importFile);
   // The PDF a posting's file dialog starts from: --set for one run, never stored.
@@ -237,7 +237,7 @@ std::vector<SettingKey> BuildTable() {
   pdf.present = [](const Tavolux&) { return false; };
   t.push_back(pdf);
   // The command that sets this computer's clock: an argument list, "%1" the time source.
-  t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.TimeCommand; }));
+  t.push_back(Text(S, "TimeCommand", "", [](Tavolux& a) -> std::string& { return a.Remote.TimeCommand; }));
 
   // The FTP host of Upload.ini, recorded for the record; never read back.
   SettingKey webHost = Text("Web", "Host", "", [](Tavolux& a) -> std::string& { return a.Upload->FtpHost(); });

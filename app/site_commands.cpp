@@ -60,12 +60,12 @@ void PostTrampolineResults(Tavolux& a) {
     a.Message("Trampoline results are posted to the live folders of the Flash site: turn on Options, Use Flash Applet.");
     return;
   }
-  const int row = a.ChooseTrampolineEvent();
+  const int row = a.Events.ChooseTrampolineEvent();
   if (!row) return;
-  const StringGrid& grid = a.EventSelectTramp.TreeGrid2;
+  const StringGrid& grid = a.Events.EventSelectTramp.TreeGrid2;
   const std::vector<std::string> titles = TrampolineDocumentTitles(
       "Detailed ", grid.cell(EvSex, row), grid.cell(EvBoard, row), grid.cell(EvGroup, row), grid.cell(EvPhase, row));
-  const fs::path exports = a.ExportFolder();
+  const fs::path exports = a.Events.ExportFolder();
   const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles);
   if (!pdf) {
     a.SpyForm.AddUploadStatus("Could not find PDF Results file");
@@ -80,8 +80,8 @@ void PostTrampolineResults(Tavolux& a) {
 }
 
 void PostSynchroDocument(Tavolux& a) {
-  if (!a.ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results")) return;
-  const std::string name = a.EditForm.SynchroDocumentName(a.EditForm.SynchroFileType.index);
+  if (!a.Events.ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results")) return;
+  const std::string name = a.Events.EditForm.SynchroDocumentName(a.Events.EditForm.SynchroFileType.index);
   std::string path = a.Form.Site.PdfFile;
   if (!a.Ui().ChooseFile("Select the PDF file to upload", "PDF File (*.pdf)|*.pdf", path)) return;
   a.Form.Site.PdfFile = path;
@@ -92,11 +92,11 @@ void PostSynchroDocument(Tavolux& a) {
   if (!SamePathIgnoringCase(path, copy) && !fileExists(copy) && !textfile::copyFile(path, copy, &error))
     a.Message("Could not copy the document to the Results folder.\r" + error);
   a.Upload->UploadFile(path, name, false, "/");
-  a.UploadTimeTable();
+  a.Events.UploadTimeTable();
 }
 
 void PostDivingFinalResults(Tavolux& a) {
-  if (!a.ChooseEventTitle(TEditForm::FileNamePage)) return;
+  if (!a.Events.ChooseEventTitle(TEditForm::FileNamePage)) return;
   const bool connected = a.Upload->Accepting();
   a.Diving().MarkFinal();
   Extended(a, "BuildWebResults from FinalResults1click");
@@ -159,19 +159,19 @@ void ShowLiveABClick(Tavolux& a) {
 
 void HeadingsPage3Click(Tavolux& a) {
   IniFile ini = Resolution(a);
-  a.HeaderForm.Load(ini);
-  if (!a.Ui().ShowHeaderForm(a.HeaderForm)) return;
+  a.Events.HeaderForm.Load(ini);
+  if (!a.Ui().ShowHeaderForm(a.Events.HeaderForm)) return;
   std::string error;
-  if (!a.HeaderForm.Save(ini, &error)) a.Message("Could not store the headings.\r" + error);
+  if (!a.Events.HeaderForm.Save(ini, &error)) a.Message("Could not store the headings.\r" + error);
 }
 
 void HeadingsPage2Click(Tavolux& a) {
   const std::string name = "ResultsHeader.html";
   // The page shows the headings as stored, edited in this run or not.
-  a.HeaderForm.Load(Resolution(a));
+  a.Events.HeaderForm.Load(Resolution(a));
   Extended(a, "10  Building file " + name);
   std::string error;
-  if (!textfile::writeAtomic(a.WorkingFolder() / name, BuildResultsHeaderHtml(a.HeaderForm, PageStamp()), &error))
+  if (!textfile::writeAtomic(a.WorkingFolder() / name, BuildResultsHeaderHtml(a.Events.HeaderForm, PageStamp()), &error))
     throw std::runtime_error("Could not write " + name + ": " + error);
   Extended(a, "11  Finished building file " + name);
   if (!a.Upload->Accepting()) return;
@@ -183,12 +183,12 @@ void BlankFinalResults1Click(Tavolux& a) {
   std::string remote;
   switch (a.State.ResMode) {
     case SportMode::Diving:
-      if (!a.ChooseEventTitle(TEditForm::FileNamePage)) return;
-      remote = DivingPageFileName(a.EditForm.FileNameChoice(), a.Form.MastersMode.checked);
+      if (!a.Events.ChooseEventTitle(TEditForm::FileNamePage)) return;
+      remote = DivingPageFileName(a.Events.EditForm.FileNameChoice(), a.Form.MastersMode.checked);
       break;
     case SportMode::Synchro:
-      if (!a.ChooseEventTitle(TEditForm::SynchroPage)) return;
-      remote = a.EditForm.SynchroDocumentName(1);
+      if (!a.Events.ChooseEventTitle(TEditForm::SynchroPage)) return;
+      remote = a.Events.EditForm.SynchroDocumentName(1);
       break;
     case SportMode::Trampoline:
       a.Message("Default Final Results is not used in trampoline: an event's results are the data of its live "
@@ -249,7 +249,7 @@ void BuildBlankSite1Click(Tavolux& a) {
   }
   // Only the Flash site has live folders of its own.
   if (!a.Form.UseFlash.checked) return;
-  const std::optional<HxgFile> table = a.AssignedTimetable();
+  const std::optional<HxgFile> table = a.Events.AssignedTimetable();
   if (!table) return;
   const fs::path blank = a.WorkingFolder() / "blank_data.xml";
   if (!LocalFileThere(a, blank)) return;

@@ -2,13 +2,15 @@
 // competitor list and its start list PDF goes to its live folder.
 #include <algorithm>
 
-#include "app/tavolux.h"
+#include "app/event_desk.h"
 #include "core/activity_log.h"
 #include "data/athlete_detection.h"
 #include "platform/cp1252.h"
 #include "platform/file_age.h"
 #include "web/event_codes.h"
 #include "web/site_maintenance.h"
+#include "web/live_data_files.h"
+#include "web/upload_channel.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,7 @@ fs::path EventFileIn(const fs::path& folder, const std::string& code, const std:
 
 }  // namespace
 
-int Tavolux::ChooseTrampolineEvent() {
+int EventDesk::ChooseTrampolineEvent() {
   LoadTimetable();
   EventSelectTramp.Row = EventSelectTramp.FindCode(CurrentEvent());
   EventSelectTramp.CopyStatuses(EventSelect);
@@ -37,13 +39,13 @@ int Tavolux::ChooseTrampolineEvent() {
   return EventSelectTramp.Row;
 }
 
-fs::path Tavolux::ExportFolder() const {
+fs::path EventDesk::ExportFolder() const {
   const std::string program = Form.QVNRKTFile.text.empty() ? std::string(kMeetManagerProgram) : Form.QVNRKTFile.text;
   if (program.empty()) return workingFolder_ / "Exports" / "pdf";
   return ExportPdfFolder(program);
 }
 
-void Tavolux::ImportandUploadStartListClick() {
+void EventDesk::ImportandUploadStartListClick() {
   const auto log = [this](const std::string& line) { SpyForm.AddUploadLine(line); };
   std::string folderCode;
   std::vector<std::string> titles;
@@ -57,7 +59,7 @@ void Tavolux::ImportandUploadStartListClick() {
     const fs::path eventFile = EventFileIn(folder, folderCode, ".evt");
     if (!eventFile.empty()) {
       DetectNewDivers(eventFile, Competitors, ui_, log);
-      LiveData->BuildFlashResults(eventFile.string(), folderCode, 1, 0);
+      hooks_.liveData().BuildFlashResults(eventFile.string(), folderCode, 1, 0);
     } else {
       Message("Could not find file\r" + (folder / (folderCode + ".evt")).string());
     }
@@ -84,10 +86,10 @@ void Tavolux::ImportandUploadStartListClick() {
   static const char* const kSteps[] = {" 23", " 24", " 25"};
   int which = 0;
   if (const std::optional<fs::path> pdf = FirstExistingPdf(exports, titles, &which)) {
-    if (Upload->Accepting()) {
+    if (hooks_.upload().Accepting()) {
       SpyForm.AddExtended(TimeStamp() + (diving ? kSteps[std::clamp(which, 0, 2)] : kSteps[0]) +
                           "  Uploading file startlist.pdf from ImportandUploadStartListClick");
-      Upload->Publish({PublishRequest::Put, pdf->string(), "startlist.pdf", false, "live/" + folderCode,
+      hooks_.upload().Publish({PublishRequest::Put, pdf->string(), "startlist.pdf", false, "live/" + folderCode,
                        [&log = SpyForm](bool sent, const std::string&) {
                          if (sent) log.AddUploadLine(TimeStamp() + "  Uploaded PDF Start List");
                        }});
@@ -100,5 +102,5 @@ void Tavolux::ImportandUploadStartListClick() {
                           (diving ? " " + (exports / (ExportFileName(titles[0]) + ".pdf")).string() : std::string()));
   }
   if (diving) UploadTimeTable();
-  emit changed();
+  Changed();
 }

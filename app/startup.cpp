@@ -87,7 +87,7 @@ void StartUp(Tavolux& app) {
   IniFile ini(dir / "Resolution.ini");
   ReadSettings(app, ini);
   // A remote copy whose settings file is gone is no longer driven.
-  for (std::string& remote : app.RemoteLocations)
+  for (std::string& remote : app.Remote.RemoteLocations)
     if (!remote.empty() && !fileExists(remote)) remote.clear();
   emit app.settingsRead();
   app.Countries.Load(dir / "CountryNames.WLB");
@@ -114,8 +114,8 @@ std::string SetByName(Tavolux& app, std::string_view assignment) {
   TMainForm::visitControls(app.Form, set);
   // The event dialogs' choices, so a command that asks for an event can be
   // answered without windows.
-  if (!set.found) TEditForm::visitControls(app.EditForm, set);
-  if (!set.found) TEditorForm::visitControls(app.EditorForm, set);
+  if (!set.found) TEditForm::visitControls(app.Events.EditForm, set);
+  if (!set.found) TEditorForm::visitControls(app.Events.EditorForm, set);
   if (set.found) return set.error;
   std::string error;
   if (SetSettingsKey(app, name, value, &error)) return error;

@@ -1,6 +1,5 @@
 #include "app/tavolux.h"
 
-#include <QProcess>
 #include <QTime>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 
 #include "data/competitors.h"
 #include "data/countdown.h"
-#include "data/remote_control.h"
 #include "diving/diving_results_page.h"
 #include "displays/window_layout.h"
 #include "app/commands.h"
@@ -111,8 +109,65 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                     ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
                                               [this] { Poll.ForgetLastFile(); }}),
       Poll(*this),
+      Video(Displays.Video, SpyForm,
+            VideoScoreboardHooks{[this] { return State.VideoScreenAvailable; },
+                                 [this] {
+                                   if (Form.OutputControl.TabShown(JudgesTab)) Form.OutputControl.index = JudgesTab;
+                                   OutputControlChange(*this);
+                                 },
+                                 [this] { Poll.ForgetLastFile(); }, [this] { LayoutRefresh(); },
+                                 [this] { emit changed(); },
+                                 [this](const char* name, const std::function<void()>& body) { Guarded(name, body); }}),
+      Events(workingFolder_, ui_, State, Form, SpyForm, Competitors,
+             EventDeskHooks{[this](const std::string& text) { Message(text); }, [this] { emit changed(); },
+                            [this]() -> UploadChannel& { return *Upload; },
+                            [this]() -> LiveDataFiles& { return *LiveData; },
+                            [this](const std::string& code, int mode, const char* from) {
+                              RebuildSportResults(*this, code, mode, from);
+                            },
+                            [this](const std::string& event, const std::string& letter) {
+                              emit eventStatusChanged(event, letter);
+                            },
+                            [this] {
+                              bool canClose = true;
+                              emit closeRequested(canClose);
+                              return canClose;
+                            }}),
+      Remote(ui_, SpyForm, Displays.Sponsor,
+             RemoteCopiesHooks{
+                 workingFolder_ / "Resolution.ini", [this](const std::string& text) { Message(text); },
+                 [this] { emit changed(); },
+                 [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
+                   Upload->UploadFile(local, remote, append, folder);
+                 },
+                 [this](int tab) {
+                   Poll.ForgetLastFile();
+                   SportSwitch(*this, State.ResMode);
+                   // The sport's layout may choose its own tab (synchro opens on the
+                   // spectator page): the commanded page is chosen after it.
+                   if (Form.OutputControl.TabShown(tab)) Form.OutputControl.index = tab;
+                   OutputControlChange(*this);
+                 },
+                 [this](int page) {
+                   Form.SynchroTabs.index = page;
+                   SynchroTabsChange(*this);
+                   emit changed();
+                 },
+                 [this] {
+                   if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick(*this);
+                 },
+                 [this] {
+                   // A display copy shows its screens, not the operator window (the tab
+                   // switch brought that to the front) nor the mouse pointer.
+                   ui_.SendOperatorWindowBack();
+                   Form.CursorTimer.start();
+                   emit changed();
+                 }}),
       DayLogFile(workingFolder_ / "Log") {
   Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
+  Video.RegisterCommands(Commands);
+  Remote.RegisterCommands(Commands);
+  Events.RegisterCommands(Commands);
   // Every sport the program knows, registered once.
   Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
   Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));
@@ -123,16 +178,12 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
           [this](bool start, bool required) { Guarded("ButtonAction", [&] { ButtonAction(start, required); }); });
   connect(&Form.CursorTimer, &QTimer::timeout, this, [this] { CursorTimerTimer(); });
   connect(&Form.ClockTimer, &QTimer::timeout, this, [this] { Guarded("ClockTimerTimer", [this] { ClockTimerTimer(); }); });
-  connect(&Form.SponsorsTimer, &QTimer::timeout, this, [this] { Guarded("SponsorsTimerTimer", [this] { SponsorsTimerTimer(); }); });
-  connect(this, &Tavolux::sponsorPictureWanted, this, [this] { LoadSponsorPicture(); });
+  connect(&Form.SponsorsTimer, &QTimer::timeout, this,
+          [this] { Guarded("SponsorsTimerTimer", [this] { Remote.SponsorsTimerTimer(); }); });
+  connect(this, &Tavolux::sponsorPictureWanted, this, [this] { Remote.LoadSponsorPicture(); });
   // Page tabs, letter keys and next pages go to both remote copies.
-  connect(this, &Tavolux::remoteDisplayCommand, this, [this](int command) {
-    if (!carryingOut_) SendRemoteCommand(RemoteLocations, true, command);
-  });
-  // A new run proposes the current time as the countdown target.
-  const QTime now = QTime::currentTime();
-  CountHour = now.hour();
-  CountMinute = now.minute();
+  connect(this, &Tavolux::remoteDisplayCommand, this,
+          [this](int command) { Remote.PageChosenHere(static_cast<RemotePage>(command)); });
   connect(this, &Tavolux::countdownClock, this, [this](bool running) {
     if (running) Form.ClockTimer.start();
     else Form.ClockTimer.stop();
@@ -143,14 +194,12 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       UploadContext{SpyForm, ui_, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
                     Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
-                    [this] { return CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
+                    [this] { return Events.CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
                       AppTitle = title;
                       WindowCaption = caption;
                     }},
       UploadSettings{}, this);
-  VideoTimer.setInterval(1000);
-  connect(&VideoTimer, &QTimer::timeout, this, [this] { Guarded("VideoTimerTimer", [this] { VideoTimerTimer(); }); });
   Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
   // The host is known from the start, for the settings writer; a folder
   // without Upload.ini gets one only when posting is switched on.
@@ -180,11 +229,6 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     SynchroTv->Resume();
     BuildSynchroTvPage();
   };
-  Sponsors = std::make_unique<TSponsorList>(
-      ui_, [this](const std::string& text) { Message(text); },
-      [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
-        Upload->UploadFile(local, remote, append, folder);
-      });
   LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
       SpyForm, Form, Form.Standby, Form.TempFileLabel, ScreenForm.ResGrid,
       workingFolder_, [this] { return State.ResMode; },
@@ -192,19 +236,19 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       [this] { return CurrentLiveValues(*this); }, [this] { return CurrentPerformerScores(*this); },
       [this](const std::string& name) { return Competitors.FindCompetitorRow(name); },
       [this] { return Upload->Accepting(); }, [this](const std::string& text) { Message(text); },
-      [this] { return CurrentEvent(); },
+      [this] { return Events.CurrentEvent(); },
       [this](const std::string& local, const std::string& remote, bool append, const std::string& folder) {
         Upload->UploadFile(local, remote, append, folder);
       },
-      &Countries, [this] { return TimetablePath.empty() ? fs::path() : TimetableFile(); }});
+      &Countries, [this] { return Events.TimetablePath.empty() ? fs::path() : Events.TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
     UpdateLiveFileNames();
-    LoadTimetable();
+    Events.LoadTimetable();
   });
   Upload->RebuildLiveData = [this] {
-    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, CurrentEventCode());
+    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, Events.CurrentEventCode());
   };
   WireSiteCommands(*this);
   RegisterCommands(*this);
@@ -263,7 +307,7 @@ void Tavolux::BuildWebResultsDiving() {
 }
 
 void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
-  LiveData->BuildWebResultsTrampoline(kind, CurrentEventCode(), slot);
+  LiveData->BuildWebResultsTrampoline(kind, Events.CurrentEventCode(), slot);
 }
 
 void Tavolux::BuildSynchroTvPage() {
@@ -273,12 +317,6 @@ void Tavolux::BuildSynchroTvPage() {
   SynchroTvInputs in{SynchroForm.ResGrid, synchro->Event(), Countries, Form.UseCountryMode.checked,
                      Form.ShowChamp.checked, web.StyleHost, web.FontHost};
   SynchroTv->BuildSynchroTvPage(in, synchro->Parsed());
-}
-
-void Tavolux::SetSponsorsClick() {
-  IniFile ini(workingFolder_ / "Resolution.ini");
-  Sponsors->Load(ini);
-  Sponsors->Close(ini);
 }
 
 Tavolux::~Tavolux() = default;
@@ -315,20 +353,6 @@ void Tavolux::Guarded(const char* where, const std::function<void()>& body) {
   }
   UpdateLinkStatus(*this);
   emit changed();
-}
-
-bool Tavolux::ChooseEventTitle(TEditForm::Page page, const std::string& caption) {
-  EditForm.ActivePage = page;
-  EditForm.caption = caption;
-  EditForm.FormShow(State.ResMode, Form.MastersMode.checked);
-  return ui_.ShowEventTitle(EditForm);
-}
-
-bool Tavolux::ChooseEvent() { return ui_.ShowEventEditor(EditorForm); }
-
-// Read where the event selection keeps it, so every part sees one value.
-std::string Tavolux::CurrentEvent() const {
-  return IniFile(workingFolder_ / "Resolution.ini").readString("Phase", "Current", "");
 }
 
 void Tavolux::Message(const std::string& text) {
@@ -487,106 +511,6 @@ void Tavolux::ClockTimerTimer() {
   if (Form.TimeofDay.checked)
     ShowCountdownText(CountDownForm, now.toString(QStringLiteral("hh:mm:ss")).toStdString());
   else
-    ShowCountdownText(CountDownForm, CountdownText(now.hour(), now.minute(), now.second(), CountHour, CountMinute));
-  emit changed();
-}
-
-void Tavolux::SynchronizeTimeClick() {
-  std::string source = TimeSource;
-  if (!ui_.AskText("Synchronize Time", "Location of Computer with the correct time", source, "Set Time")) return;
-  TimeSource = source;
-  if (Trim(TimeSource).empty()) {
-    Message("No computer with the correct time is set. Type its name or address under \"Location of Computer with "
-            "the correct time\", or put it in Resolution.ini, [Settings] Sync, for example\rSync=timeserver.local");
-    return;
-  }
-  QStringList args = QProcess::splitCommand(QString::fromStdString(cp1252::toUtf8(TimeCommand)));
-  if (args.isEmpty()) {
-    Message("No time source command is set up. Put one in Resolution.ini, [Settings] TimeCommand, for example\r"
-            "TimeCommand=sntp -S %1   or   TimeCommand=chronyc makestep\r(%1 stands for the computer with the correct time).");
-    return;
-  }
-  // An argument list, never a shell line: the time source is one argument.
-  for (QString& arg : args) arg.replace(QStringLiteral("%1"), QString::fromStdString(cp1252::toUtf8(TimeSource)));
-  QString program = args.takeFirst();
-  // Not waited for: the clock is set in the background or stays as it is.
-  if (!QProcess::startDetached(program, args))
-    SpyForm.AddExtended(TimeStamp() + " could not start the time command " + program.toStdString());
-}
-
-void Tavolux::RemoteControlClick(int command) {
-  // The page commands go to the first copy; the board and the countdown to both.
-  const bool both = command == 4 || command == 6;
-  std::optional<std::pair<int, int>> countdown;
-  if (command == 6) countdown = std::pair{CountHour, CountMinute};
-  SendRemoteCommand(RemoteLocations, both, command, countdown);
-}
-
-void Tavolux::SetLocationClick(int n) {
-  std::string& location = RemoteLocations[static_cast<std::size_t>(n == 2 ? 1 : 0)];
-  // The dialog opens beside the copy driven now; the program is chosen, its settings file sits next to it.
-  std::string path = !location.empty() && fileExists(location) ? (fs::path(location).parent_path() / "tavolux").string()
-                                                                : std::string();
-  if (!ui_.ChooseFile("Select Tavolux File", "Tavolux File (tavolux* Tavolux.exe)|tavolux*;Tavolux.exe", path) ||
-      path.empty())
-    return;
-  location = (fs::absolute(path).parent_path() / "Resolution.ini").string();
-  emit changed();
-}
-
-void Tavolux::SponsorsTimerTimer() {
-  QTime now = QTime::currentTime();
-  auto received = TakeRemoteCommand(workingFolder_ / "Resolution.ini", now.hour(), now.minute());
-  if (received) CarryOutRemoteCommand(received->command, received->hour, received->minute);
-}
-
-void Tavolux::CarryOutRemoteCommand(int command, int hour, int minute) {
-  carryingOut_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{carryingOut_};
-  if (command == 2) emit sponsorPictureWanted();
-  if (command < 0) command = 0;
-  if (command == 14) {
-    if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick(*this);
-    return;
-  }
-  if (command >= 10 && command <= 13) {
-    Form.SynchroTabs.index = command - 10;
-    SynchroTabsChange(*this);
-    emit changed();
-    return;
-  }
-  if (command > 4 && command != 6) command = 3;
-  Poll.ForgetLastFile();
-  SportSwitch(*this, State.ResMode);
-  // The sport's layout may choose its own tab (synchro opens on the
-  // spectator page): the commanded page is chosen after it.
-  if (Form.OutputControl.TabShown(command)) Form.OutputControl.index = command;
-  OutputControlChange(*this);
-  if (command == 6) {
-    CountHour = hour;
-    CountMinute = minute;
-  }
-  // A display copy shows its screens, not the operator window (the tab
-  // switch brought that to the front) nor the mouse pointer.
-  ui_.SendOperatorWindowBack();
-  Form.CursorTimer.start();
-  emit changed();
-}
-
-void Tavolux::LoadSponsorPicture() {
-  TSponsorForm& f = SponsorForm;
-  // A picture that cannot be read leaves the window as it was.
-  if (!SponsorFile.empty() && fileExists(SponsorFile)) {
-    if (!ui_.CanShowPicture(SponsorFile)) return;
-    f.SponsorImage.file = SponsorFile;
-    f.SponsorImage.visible = true;
-    f.SponsorPanel.caption.clear();
-  } else {
-    f.SponsorImage.visible = false;
-    f.SponsorPanel.caption = "file not found";
-  }
+    ShowCountdownText(CountDownForm, CountdownText(now.hour(), now.minute(), now.second(), Remote.CountHour, Remote.CountMinute));
   emit changed();
 }

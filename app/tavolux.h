@@ -11,11 +11,14 @@
 #include <string>
 
 #include "app/command_registry.h"
+#include "app/event_desk.h"
 #include "app/live_overlay.h"
 #include "app/live_mqtt.h"
 #include "app/main_form.h"
+#include "app/remote_copies.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
+#include "app/video_scoreboard.h"
 #include "app/welcome.h"
 #include "core/activity_log.h"
 #include "core/country_table.h"
@@ -41,19 +44,9 @@
 #include "web/live_data_files.h"
 #include "web/site_maintenance.h"
 #include "web/upload_channel.h"
-#include "data/sponsor_list.h"
 #include "synchro/synchro_tv_page.h"
 
 class OverlayServer;
-
-// Where the meet manager's program is until the operator says otherwise. It
-// installs on Windows only; elsewhere nothing is assumed and its exports are
-// looked for in the working folder.
-#ifdef _WIN32
-inline constexpr const char* kMeetManagerProgram = "C:\\Program Files\\QVN RKT\\WLBTarnvale.exe";
-#else
-inline constexpr const char* kMeetManagerProgram = "";
-#endif
 
 class Tavolux : public QObject {
   Q_OBJECT
@@ -79,31 +72,7 @@ class Tavolux : public QObject {
   TSpyForm SpyForm;
   TCompetitors Competitors;
   CountryTable Countries;
-  // The event choice dialogs; their choices last for the run.
-  TEditForm EditForm;
-  TEditorForm EditorForm;
-  THeaderForm HeaderForm;  // the headings dialog
-  // The event selection dialogs and the hidden timetable grid, filled from
-  // the assigned timetable.
-  TEventSelect EventSelect;
-  TEventSelectTramp EventSelectTramp;
-  StringGrid TimeTableGrid{TimeTableColumns, 2};
-  SynchroGroupLists SynchroGroups;
-  std::string TimetablePath;  // the assigned timetable (".hxg")
-  // The timetable's file: a relative path is taken in the working folder.
-  std::filesystem::path TimetableFile() const { return ResolveInFolder(workingFolder_, TimetablePath); }
 
-  int SponsorMode = 1;
-  // The promo picture of the sponsor window.
-  std::string SponsorFile;
-  void LoadSponsorPicture();
-  // The computer with the correct time, and the command that sets this
-  // computer's clock from it.
-  std::string TimeSource, TimeCommand;
-  // The Resolution.ini files of the remote display copies.
-  std::array<std::string, 2> RemoteLocations;
-  // The countdown target (the Countdown tab's hour and minute).
-  int CountHour = 0, CountMinute = 0;
   // The sport's folder on the results site.
   std::string WebLinkTarget = "/diving/Generic";
   // Until start-up has read the settings, layout requests do nothing.
@@ -121,8 +90,10 @@ class Tavolux : public QObject {
   SportModules Modules;
   ResultsPoll Poll;
   SportsTimer Timer;
+  VideoScoreboard Video;
+  EventDesk Events;
+  RemoteCopies Remote;
   std::unique_ptr<UploadChannel> Upload;
-  std::unique_ptr<TSponsorList> Sponsors;
   std::unique_ptr<SynchroTvPage> SynchroTv;
   // The synchro web page from the spectator grid as it stands.
   void BuildSynchroTvPage();
@@ -191,81 +162,8 @@ class Tavolux : public QObject {
   void ClockTimerTimer();
   void FormActivate();
   void FormDeactivate();
-  // The "Remote Control" menu: a page for the other copies.
-  void RemoteControlClick(int command);
-  // "Set Location" (1) and "Set Location 2": the other copy's program, chosen
-  // in a file dialog that opens in the folder of the location set now.
-  void SetLocationClick(int n);
-  // A command another copy left in this copy's Resolution.ini.
-  void SponsorsTimerTimer();
-  void CarryOutRemoteCommand(int command, int hour, int minute);
-  // The video scoreboard: clips announced in update.xml play between dives.
-  QTimer VideoTimer;
-  bool VideoEnabled = true;  // "Enable Video Interface"
-  bool VideoStretch = false;
-  std::string VideoFile;     // the path of update.xml
-  // F9 (normal) and F11 (stretch).
-  void ShowVideoMode(bool stretch);
-  // After the setup dialog closed.
-  void VideoSetupDone();
-  void HideVideoScreenClick();
-  void VideoTimerTimer();
-  void PlayVideoClip(const std::string& line);
-  // The player reached the end of the clip.
-  void VideoClipEnded();
-  // "Set Sponsors": without windows the list is saved and sent as it stands.
-  void SetSponsorsClick();
-  // "Synchronize Time With Another Computer".
-  void SynchronizeTimeClick();
   // A Sports Timer press: the clock on the scoreboard page, then the next element.
   void ButtonAction(bool start, bool required);
-
-  // The event title dialog on one page, under the caller's caption; true on OK.
-  bool ChooseEventTitle(TEditForm::Page page, const std::string& caption = "Select an Event");
-  // The event editor dialog; true on OK.
-  bool ChooseEvent();
-  // The current event as Resolution.ini holds it ([Phase] Current), and the
-  // code of its live folder.
-  std::string CurrentEvent() const;
-  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
-
-  // --- the timetable ---
-  // Fills the event grids from the assigned timetable; true when it is valid.
-  bool LoadTimetable();
-  void AssignaTimetableClick();
-  // The assigned timetable, asked for when its file is gone; nothing (the
-  // operator told why) when there is none or it is not a timetable.
-  std::optional<HxgFile> AssignedTimetable();
-  // Builds the site's schedule (config.xml, or timetable.html and the
-  // synchro index.html) and uploads it while connected.
-  void UploadTimeTable();
-  void SetalleventstoNotStartedClick();
-
-  // --- the competitor list ---
-  // The export to import without a file dialog (--set ImportFile=PATH); used once.
-  std::string ImportFile;
-  void ImportCompetitorListClick();
-  // Builds competitor.xml or competitors.html and uploads it while connected.
-  void CompetitorsList1Click();
-  // The operator window's status drop-down shows a letter.
-  void ShowEventStatus(const std::string& letter);
-  // --- event selection ---
-  // The event button: the current event and the statuses chosen in the dialog.
-  // `code` (a venue script, a button box): that event is chosen as if the
-  // operator had selected its row and pressed OK, without the dialog.
-  void EventChoiceBtnClick(const std::string& code = {});
-  // The status drop-down changed: the current event's status is saved and published.
-  void EventStatusChange();
-  // The trampoline event dialog on the current event; the chosen row, or 0
-  // when the operator cancelled.
-  int ChooseTrampolineEvent();
-  // The meet manager's PDF exports, beside its program ("QVN RKT Location").
-  std::filesystem::path ExportFolder() const;
-  // "Import and Upload Start List": new athletes of the event's files, its
-  // start list PDF to its live folder.
-  void ImportandUploadStartListClick();
-  // Rebuilds the web results of one event: mode 1 while it runs, 2 when finished.
-  void RebuildEventResults(const std::string& code, int mode, const char* from);
 
   // Whether a display file the sport reads is there.
   bool DisplayFilesExist() const;
@@ -296,8 +194,6 @@ class Tavolux : public QObject {
   void countdownClock(bool running);
   // The promo tab was chosen: the sponsor picture is wanted.
   void sponsorPictureWanted();
-  // A clip for the video window's player; nobody connected means no player.
-  void videoClipWanted(const QString& file, bool stretch);
   // The web results of an event were rebuilt for a status (mode 2: finished).
   void eventResultsRebuilt(const std::string& code, int mode);
   // An event's status was saved (its code or name, and the status letter).
@@ -319,10 +215,4 @@ class Tavolux : public QObject {
 
  private:
   std::pair<int, int> lastCursor_{-1, -1};
-  // The modification time of update.xml last seen, and its lines.
-  std::filesystem::file_time_type videoSeen_{};
-  std::vector<std::string> videoLines_;
-  // While a received command is carried out nothing is sent on, so two
-  // copies that point at each other cannot page each other for ever.
-  bool carryingOut_ = false;
 };

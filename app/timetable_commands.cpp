@@ -2,12 +2,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/tavolux.h"
+#include "app/event_desk.h"
 #include "core/activity_log.h"
 #include "core/text_ops.h"
 #include "platform/ini_file.h"
 #include "platform/file_age.h"
 #include "platform/text_file.h"
+#include "web/live_data_files.h"
+#include "web/upload_channel.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +20,13 @@ constexpr const char* kHxgFilter = "HXG RKT File (*.hxg)|*.hxg";
 
 }  // namespace
 
-void Tavolux::ShowEventStatus(const std::string& letter) { Form.EventStatus.index = EventStatusIndex(letter); }
+void EventDesk::ShowEventStatus(const std::string& letter) { Form.EventStatus.index = EventStatusIndex(letter); }
 
-bool Tavolux::LoadTimetable() {
+bool EventDesk::LoadTimetable() {
   const HxgFile table = HxgFile::Load(TimetableFile());
   const bool valid = !TimetablePath.empty() &&
                      FillEventGrids(table, State.ResMode, {TimeTableGrid, EventSelect, EventSelectTramp});
-  const IniFile ini(workingFolder_ / "Resolution.ini");
+  const IniFile ini(Settings());
   const std::string current = CurrentEvent();
   if (!current.empty()) {
     ShowEventStatus(EventPhaseStatus(ini, current));
@@ -41,22 +43,22 @@ bool Tavolux::LoadTimetable() {
   }
   EditForm.SetAgeGroups(std::move(shown));
   Form.AssignaTimetable.caption = AssignTimetableCaption(TimetablePath, valid);
-  emit changed();
+  Changed();
   return valid;
 }
 
-void Tavolux::AssignaTimetableClick() {
+void EventDesk::AssignaTimetableClick() {
   std::string path = TimetablePath;
   if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return;
   TimetablePath = path;
   std::string error;
-  if (!IniFile(workingFolder_ / "Resolution.ini").writeString("Settings", "TimeTable", path, &error))
+  if (!IniFile(Settings()).writeString("Settings", "TimeTable", path, &error))
     Message("Could not store the timetable's path.\r" + error);
   if (!LoadTimetable()) Message("invalid Time Table file");
 }
 
-void Tavolux::SetalleventstoNotStartedClick() {
-  IniFile ini(workingFolder_ / "Resolution.ini");
+void EventDesk::SetalleventstoNotStartedClick() {
+  IniFile ini(Settings());
   // The current event is kept in the same section; it stays chosen.
   const std::string current = CurrentEvent();
   std::string error;
@@ -64,15 +66,15 @@ void Tavolux::SetalleventstoNotStartedClick() {
       (!current.empty() && !ini.writeString("Phase", "Current", current, &error)))
     throw std::runtime_error("Could not reset the event statuses.\r" + error);
   ShowEventStatus("u");
-  emit changed();
+  Changed();
 }
 
-std::optional<HxgFile> Tavolux::AssignedTimetable() {
+std::optional<HxgFile> EventDesk::AssignedTimetable() {
   if (!fileExists(TimetableFile())) {
     std::string path = TimetablePath;
     if (!ui_.ChooseFile(kHxgCaption, kHxgFilter, path)) return std::nullopt;
     TimetablePath = path;
-    IniFile(workingFolder_ / "Resolution.ini").writeString("Settings", "TimeTable", path);
+    IniFile(Settings()).writeString("Settings", "TimeTable", path);
   }
   if (!LoadTimetable()) {
     Message("invalid Time Table file");
@@ -86,13 +88,13 @@ std::optional<HxgFile> Tavolux::AssignedTimetable() {
   return table;
 }
 
-void Tavolux::UploadTimeTable() {
+void EventDesk::UploadTimeTable() {
   const std::optional<HxgFile> assigned = AssignedTimetable();
   if (!assigned) return;
   const HxgFile& table = *assigned;
   const bool flash = Form.UseFlash.checked;
-  IniFile ini(workingFolder_ / "Resolution.ini");
-  const UploadSettings& web = Upload->Settings();
+  IniFile ini(Settings());
+  const UploadSettings& web = hooks_.upload().Settings();
   const std::string name = flash ? "config.xml" : "timetable.html";
   std::string text;
   SpyForm.AddExtended(TimeStamp() + " 26  Building file " + name);
@@ -106,7 +108,7 @@ void Tavolux::UploadTimeTable() {
                        ini.readString("Settings", "ShowLiveAB", "0") == "1",
                        ReadSiteSponsors(ini),
                        [&ini](const std::string& code) { return EventPhaseStatus(ini, code); }};
-    text = BuildConfigXml(in, LiveData->LiveEvent);
+    text = BuildConfigXml(in, hooks_.liveData().LiveEvent);
   } else {
     text = BuildTimetableHtml({table, State.ResMode, ini.readString("Heading", "Line1", "Meet Name"), web.StyleHost,
                                web.FontHost, workingFolder_ / "Results", PageStamp()});
@@ -118,9 +120,9 @@ void Tavolux::UploadTimeTable() {
 
   // The log names only uploads that happen; the poll never waits for them.
   const auto upload = [this](const std::string& file, const std::string& folder, const char* step) {
-    if (!Upload->Accepting()) return;
+    if (!hooks_.upload().Accepting()) return;
     if (step) SpyForm.AddExtended(TimeStamp() + step + file + " from UploadTimeTable");
-    Upload->UploadFile((workingFolder_ / file).string(), file, false, folder);
+    hooks_.upload().UploadFile((workingFolder_ / file).string(), file, false, folder);
   };
   upload(name, "xml", " 28  Uploading file ");
   if (!flash && State.ResMode == SportMode::Synchro) {
@@ -130,8 +132,8 @@ void Tavolux::UploadTimeTable() {
     upload("index.html", "", nullptr);
   }
   if (flash) {
-    LiveData->UploadAdminFile();
+    hooks_.liveData().UploadAdminFile();
     upload(name, "xml", " 31  Uploading file ");
   }
-  emit changed();
+  Changed();
 }

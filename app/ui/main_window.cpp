@@ -217,11 +217,11 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   });
   main_.Commands.SetWindowRun("VideoScoreboardInterfaceSetup1", [this] {
     RunVideoSetup(main_, *outputTabs_, this);
-    main_.VideoSetupDone();
+    main_.Video.VideoSetupDone();
   });
   main_.Commands.SetWindowRun("SetSponsors1", [this] {
     IniFile ini(main_.WorkingFolder() / "Resolution.ini");
-    RunSponsorListDialog(*main_.Sponsors, ini, this);
+    RunSponsorListDialog(main_.Remote.Sponsors, ini, this);
   });
   main_.Commands.SetWindowRun("SerialPortConnection1", [this] {
     if (auto settings = RunSerialSetupDialog(main_.ScbLink.Settings(), this)) main_.ScbLink.SetSettings(*settings);

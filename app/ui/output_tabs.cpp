@@ -101,8 +101,8 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
   sponsorFile_->setObjectName(QStringLiteral("SponsorFile"));
   sponsorFile_->setPlaceholderText(QStringLiteral("Promo picture (jpg, bmp, gif)"));
   connect(sponsorFile_, &QLineEdit::editingFinished, this, [this] {
-    main_.SponsorFile = cp1252::fromUtf8(sponsorFile_->text().toStdString());
-    main_.Guarded("SponsorFileChange", [this] { main_.LoadSponsorPicture(); });
+    main_.Remote.SponsorFile = cp1252::fromUtf8(sponsorFile_->text().toStdString());
+    main_.Guarded("SponsorFileChange", [this] { main_.Remote.LoadSponsorPicture(); });
   });
   auto* browse = new QPushButton(QStringLiteral("..."));
   connect(browse, &QPushButton::clicked, this, [this] {
@@ -110,8 +110,8 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
                                                 QStringLiteral("Image Files (*.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty()) return;
     sponsorFile_->setText(file);
-    main_.SponsorFile = cp1252::fromUtf8(file.toStdString());
-    main_.Guarded("SponsorFileChange", [this] { main_.LoadSponsorPicture(); });
+    main_.Remote.SponsorFile = cp1252::fromUtf8(file.toStdString());
+    main_.Guarded("SponsorFileChange", [this] { main_.Remote.LoadSponsorPicture(); });
   });
   pictureRow->addWidget(sponsorFile_, 1);
   pictureRow->addWidget(browse);
@@ -144,16 +144,16 @@ OutputTabsWidget::OutputTabsWidget(Tavolux& main, OutputDialogs* dialogs, QWidge
   // "Countdown to....." the target hour and minute, or the time of day.
   auto* target = new QHBoxLayout;
   target->addWidget(new QLabel(QStringLiteral("Countdown to.....  Hour")));
-  for (int* value : {&main_.CountHour, &main_.CountMinute}) {
+  for (int* value : {&main_.Remote.CountHour, &main_.Remote.CountMinute}) {
     auto* spin = new QSpinBox;
-    spin->setRange(0, value == &main_.CountHour ? 23 : 59);
-    spin->setObjectName(value == &main_.CountHour ? QStringLiteral("CountHour") : QStringLiteral("CountMinute"));
+    spin->setRange(0, value == &main_.Remote.CountHour ? 23 : 59);
+    spin->setObjectName(value == &main_.Remote.CountHour ? QStringLiteral("CountHour") : QStringLiteral("CountMinute"));
     connect(spin, &QSpinBox::valueChanged, this, [this, value](int v) {
       if (!refreshing_) *value = v;
     });
     countdownTarget_.push_back({spin, value});
     target->addWidget(spin);
-    if (value == &main_.CountHour) target->addWidget(new QLabel(QStringLiteral("Min")));
+    if (value == &main_.Remote.CountHour) target->addWidget(new QLabel(QStringLiteral("Min")));
   }
   timeOfDay_ = new QCheckBox(QStringLiteral("Show Time of Day"));
   timeOfDay_->setObjectName(QStringLiteral("TimeofDay"));
@@ -371,7 +371,7 @@ void OutputTabsWidget::Refresh() {
     if (spin->value() != *value) spin->setValue(*value);
   timeOfDay_->setChecked(main_.Form.TimeofDay.checked);
   RefreshScreens();
-  if (!sponsorFile_->hasFocus()) sponsorFile_->setText(QString::fromStdString(cp1252::toUtf8(main_.SponsorFile)));
+  if (!sponsorFile_->hasFocus()) sponsorFile_->setText(QString::fromStdString(cp1252::toUtf8(main_.Remote.SponsorFile)));
   int index = main_.Form.OutputControl.index;
   if (index >= 0 && index < count() && currentIndex() != index) setCurrentIndex(index);
   // The number board's setup follows the tab that shows the board.

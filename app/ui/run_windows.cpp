@@ -74,10 +74,10 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
     char key = static_cast<char>(text[0].toLatin1());
     app.Guarded("NumberBoardKey", [&] { OperatorKey(app, key); });
   };
-  QObject::connect(&app, &Tavolux::videoClipWanted, &displays.Video(), &VideoWindow::Play);
+  QObject::connect(&app.Video, &VideoScoreboard::videoClipWanted, &displays.Video(), &VideoWindow::Play);
   QObject::connect(&displays.Video(), &VideoWindow::clipEnded, &app, [&app](const QString& problem) {
     if (!problem.isEmpty()) app.SpyForm.AddUploadLine(TimeStamp() + "  Clip not played: " + problem.toStdString());
-    app.Guarded("VideoClipEnded", [&] { app.VideoClipEnded(); });
+    app.Guarded("VideoClipEnded", [&] { app.Video.VideoClipEnded(); });
   });
   app.ApplyBackgroundPictureNow();
   app.LayoutRefresh();

@@ -27,15 +27,15 @@ void RunVideoSetup(Tavolux& app, OutputTabsWidget& tabs, QWidget* parent) {
 
   auto* enable = new QCheckBox(QStringLiteral("Enable Video Interface"));
   enable->setObjectName(QStringLiteral("EnableVideo"));
-  enable->setChecked(app.VideoEnabled);
-  QObject::connect(enable, &QCheckBox::toggled, &dialog, [&app](bool on) { app.VideoEnabled = on; });
+  enable->setChecked(app.Video.VideoEnabled);
+  QObject::connect(enable, &QCheckBox::toggled, &dialog, [&app](bool on) { app.Video.VideoEnabled = on; });
   layout->addWidget(enable);
 
   auto* fileRow = new QHBoxLayout;
-  auto* file = new QLineEdit(QString::fromStdString(app.VideoFile));
+  auto* file = new QLineEdit(QString::fromStdString(app.Video.VideoFile));
   file->setObjectName(QStringLiteral("VideoFile"));
   file->setMinimumWidth(300);
-  QObject::connect(file, &QLineEdit::textChanged, &dialog, [&app](const QString& t) { app.VideoFile = t.toStdString(); });
+  QObject::connect(file, &QLineEdit::textChanged, &dialog, [&app](const QString& t) { app.Video.VideoFile = t.toStdString(); });
   auto* browse = new QPushButton(QStringLiteral("..."));
   QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, file] {
     QString chosen = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Video Interface File"), file->text(),

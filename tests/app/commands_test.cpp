@@ -109,25 +109,25 @@ TEST_F(CommandsTest, TheFreezeBoxRerunsTrampolineEitherWayAndTheOthersWhenItThaw
 
 TEST_F(CommandsTest, TheFlashOptionAloneChangesWithItsMenuItem) {
   Click(*app_, "Trampoline");
-  app_->CountHour = 99;  // the countdown target is not the flash option's business
+  app_->Remote.CountHour = 99;  // the countdown target is not the flash option's business
   EXPECT_TRUE(app_->Form.MastersMode.visible == false);  // masters mode is a diving option
   EXPECT_EQ(Click(*app_, "UseFlash"), "");
   EXPECT_TRUE(app_->Form.UseFlash.checked);
   EXPECT_EQ(app_->Form.bounds.height, 707);
   EXPECT_EQ(app_->Form.OutputControl.captions[JudgesTab], "Judges");
   EXPECT_TRUE(app_->Form.JudgePanel.visible);
-  EXPECT_EQ(app_->CountHour, 99);
+  EXPECT_EQ(app_->Remote.CountHour, 99);
   EXPECT_EQ(Click(*app_, "UseFlash"), "");
   EXPECT_EQ(app_->Form.bounds.height, 656);
   EXPECT_EQ(app_->Form.OutputControl.captions[JudgesTab], "None");
-  EXPECT_EQ(app_->CountHour, 99);
+  EXPECT_EQ(app_->Remote.CountHour, 99);
 }
 
 TEST_F(CommandsTest, TimeIsSetByTheConfiguredCommandWithTheSourceAsOneArgument) {
   EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");  // nothing set up: the operator is told how
   std::filesystem::path marker = dir_ / "clock set; rm -rf nothing";
-  app_->TimeSource = marker.string();
-  app_->TimeCommand = "touch %1";
+  app_->Remote.TimeSource = marker.string();
+  app_->Remote.TimeCommand = "touch %1";
   EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
   EXPECT_TRUE(std::filesystem::exists(marker));  // one argument, no shell
@@ -136,16 +136,16 @@ TEST_F(CommandsTest, TimeIsSetByTheConfiguredCommandWithTheSourceAsOneArgument) 
 // No computer is assumed to have the correct time: with none named the
 // operator is told how to name one, and nothing is started.
 TEST_F(CommandsTest, WithoutATimeSourceTheOperatorIsToldHowToSetOne) {
-  EXPECT_EQ(app_->TimeSource, "");
+  EXPECT_EQ(app_->Remote.TimeSource, "");
   std::filesystem::path marker = dir_ / "clock-set";
-  app_->TimeCommand = "true %1";
+  app_->Remote.TimeCommand = "true %1";
   struct Case {
     const char* source;
     const char* told;  // part of the message, or "" for none
   } cases[] = {{"", "[Settings] Sync"}, {"   ", "[Settings] Sync"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("[") + c.source + "]");
-    app_->TimeSource = c.source;
+    app_->Remote.TimeSource = c.source;
     app_->SpyForm.MemoExtended.lines.clear();
     EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
     const auto& lines = app_->SpyForm.MemoExtended.lines;
@@ -153,8 +153,8 @@ TEST_F(CommandsTest, WithoutATimeSourceTheOperatorIsToldHowToSetOne) {
                             [&](const std::string& l) { return l.find(c.told) != std::string::npos; }));
   }
   // Named, the command runs with it.
-  app_->TimeSource = "timeserver.local";
-  app_->TimeCommand = "touch " + marker.string();
+  app_->Remote.TimeSource = "timeserver.local";
+  app_->Remote.TimeCommand = "touch " + marker.string();
   EXPECT_EQ(Click(*app_, "SynchronizeTime1"), "");
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) QThread::msleep(25);
   EXPECT_TRUE(std::filesystem::exists(marker));

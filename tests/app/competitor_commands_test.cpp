@@ -71,14 +71,14 @@ TEST_F(CompetitorCommandsTest, ImportReplacesTheListAndSavesItAtOnce) {
   Write("Resolution.ini", kSettings);
   Write("Diver.txt", DiverLine("LEE", "ANNA", "CAN") + "\r\n");
   Start();
-  app_->ImportFile = Write("list.hxg", DivingExport()).string();
+  app_->Events.ImportFile = Write("list.hxg", DivingExport()).string();
   EXPECT_EQ(Click(*app_, "ImportCompetitorList1"), "");
 
   EXPECT_EQ(Names(), (std::vector<std::string>{"LEE,ANNA", "O'NEIL,Se\xE1n", "SMITH,JOHN"}));
   EXPECT_EQ(app_->Competitors.FindCompetitorRow("JOHN SMITH"), 3);  // aliases are there at once
   EXPECT_EQ(app_->Competitors.KnownCompetitors.names, (std::vector<std::string>{"LEE,ANNA"}));
   EXPECT_NE(LogText(*app_).find(" Done\n"), std::string::npos);
-  EXPECT_TRUE(app_->ImportFile.empty());  // the next import asks again
+  EXPECT_TRUE(app_->Events.ImportFile.empty());  // the next import asks again
 
   // The stored list matches its count; the other sections stay as they were.
   const std::string ini = Read(dir_ / "Resolution.ini");
@@ -101,7 +101,7 @@ TEST_F(CompetitorCommandsTest, ARefusedFileLeavesTheListAndTheSettings) {
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
     app_->SpyForm.MemoExtended.lines.clear();
-    app_->ImportFile = Write("bad.hxg", bytes).string();
+    app_->Events.ImportFile = Write("bad.hxg", bytes).string();
     EXPECT_EQ(Click(*app_, "ImportCompetitorList1"), "");
     EXPECT_NE(LogText(*app_).find(" invalid import file\n"), std::string::npos);
     EXPECT_EQ(Names(), (std::vector<std::string>{"OLD,ONE"}));
@@ -117,7 +117,7 @@ TEST_F(CompetitorCommandsTest, FlashImportAsksForARestartAndTheListIsXml) {
   Click(*app_, "Trampoline");
   Click(*app_, "UseFlash=1");
   Click(*app_, "UseCountryMode=0");
-  app_->ImportFile =
+  app_->Events.ImportFile =
       Write("list.hxg", Export("Competitors", 4,
                                HxgCells({{"1", "KIM, JO", "4", "CAN", "5", "0", "8", "X"},
                                          {"1", "RAY, ED", "4", "USA", "5", "1", "11", "X"},

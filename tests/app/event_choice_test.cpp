@@ -45,32 +45,32 @@ class EventChoiceTest : public WorkingFolderTest {
 };
 
 TEST_F(EventChoiceTest, TheCurrentEventNamesTheLiveFolder) {
-  EXPECT_EQ(app_->CurrentEvent(), "F3af");
-  EXPECT_EQ(app_->CurrentEventCode(), "F3af");
+  EXPECT_EQ(app_->Events.CurrentEvent(), "F3af");
+  EXPECT_EQ(app_->Events.CurrentEventCode(), "F3af");
   // The event selection writes the file; the next upload reads it.
   Write("Resolution.ini", "[Phase]\r\nCurrent=m10dp\r\n");
-  EXPECT_EQ(app_->CurrentEventCode(), "M10dp");
+  EXPECT_EQ(app_->Events.CurrentEventCode(), "M10dp");
   Write("Resolution.ini", "[Settings]\r\n");
-  EXPECT_EQ(app_->CurrentEventCode(), "");
+  EXPECT_EQ(app_->Events.CurrentEventCode(), "");
 }
 
 TEST_F(EventChoiceTest, TheTitleDialogOpensPreparedForTheModeAndKeepsItsChoices) {
-  EXPECT_TRUE(app_->ChooseEventTitle(TEditForm::FileNamePage));
+  EXPECT_TRUE(app_->Events.ChooseEventTitle(TEditForm::FileNamePage));
   EXPECT_EQ(ui_.seen.ActivePage, TEditForm::FileNamePage);
   EXPECT_TRUE(ui_.seen.GroupMasters.visible);  // masters mode from the settings
   EXPECT_FALSE(ui_.seen.GroupMeet.visible);
   EXPECT_EQ(ui_.seen.GroupBoard.captions.size(), 6u);
-  EXPECT_EQ(app_->EditForm.GroupSex.index, 1);
+  EXPECT_EQ(app_->Events.EditForm.GroupSex.index, 1);
 
   ui_.ok = false;
-  EXPECT_FALSE(app_->ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results"));
+  EXPECT_FALSE(app_->Events.ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results"));
   EXPECT_EQ(ui_.seen.caption, "Post Start Order / Results");
   EXPECT_EQ(ui_.seen.ActivePage, TEditForm::SynchroPage);
 
-  EXPECT_FALSE(app_->ChooseEvent());
+  EXPECT_FALSE(app_->Events.ChooseEvent());
   ui_.ok = true;
-  EXPECT_TRUE(app_->ChooseEvent());
-  EXPECT_EQ(BuildEventCode(app_->EditorForm.Choice()), "F10of");
+  EXPECT_TRUE(app_->Events.ChooseEvent());
+  EXPECT_EQ(BuildEventCode(app_->Events.EditorForm.Choice()), "F10of");
 }
 
 // Without windows the choices come from --set and OK answers at once.
@@ -81,9 +81,9 @@ TEST_F(EventChoiceTest, ChoicesAreSetByNameAndDumped) {
   EXPECT_EQ(SetByName(app, "EventSex=1"), "");
   EXPECT_EQ(SetByName(app, "EventGroup=3"), "");
   EXPECT_EQ(SetByName(app, "GroupMeet=7"), "");
-  EXPECT_TRUE(app.ChooseEvent());
-  EXPECT_EQ(BuildEventCode(app.EditorForm.Choice()), "M1af");
-  EXPECT_TRUE(app.ChooseEventTitle(TEditForm::FileNamePage));
+  EXPECT_TRUE(app.Events.ChooseEvent());
+  EXPECT_EQ(BuildEventCode(app.Events.EditorForm.Choice()), "M1af");
+  EXPECT_TRUE(app.Events.ChooseEventTitle(TEditForm::FileNamePage));
 
   QJsonObject dump = QJsonDocument::fromJson(DumpScreens(app)).object();
   QJsonObject editor = dump["TEditorForm"].toObject(), title = dump["TEditForm"].toObject();
@@ -108,10 +108,10 @@ TEST_F(EventChoiceTest, TheStartListFindsItsEventFileInAnyCase) {
     Write("meet-" + std::string(name) + "/" + name, "[Event]\r\nRounds=1\r\n[Athlete Data]\r\n");
     app_->Form.DisplayFile.text = (meet / "Standing.txt").string();
     app_->SpyForm.MemoExtended.lines.clear();
-    app_->ImportandUploadStartListClick();
+    app_->Events.ImportandUploadStartListClick();
     EXPECT_FALSE(missing());
   }
   app_->Form.DisplayFile.text = (dir_ / "Standing.txt").string();
-  app_->ImportandUploadStartListClick();
+  app_->Events.ImportandUploadStartListClick();
   EXPECT_TRUE(missing());  // none there: the operator hears the name looked for
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/event_desk.h"
 #include "data/competitors.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
@@ -62,14 +63,56 @@ class EventSelectTest : public WorkingFolderTest {
   std::vector<std::string> rebuilt_;
 };
 
+// The desk alone, its commands by name: a timetable assigned, an event chosen
+// by code, its status set by letter, all statuses reset. The sport's web
+// build and the status notice are the program's.
+TEST_F(EventSelectTest, TheDeskAloneRunsTheTimetableByName) {
+  Write("Resolution.ini", "[Settings]\r\n[Phase]\r\n");
+  RunState state;
+  TMainForm form;
+  TSpyForm spy;
+  TCompetitors competitors;
+  std::vector<std::string> statuses;
+  EventDesk desk(dir_, ui_, state, form, spy, competitors,
+                 {[this](const std::string& text) { ui_.messages.push_back(text); }, {}, {}, {},
+                  [this](const std::string& code, int mode, const char*) {
+                    rebuilt_.push_back(code + ":" + std::to_string(mode));
+                  },
+                  [&](const std::string& event, const std::string& letter) { statuses.push_back(event + "=" + letter); },
+                  {}});
+  CommandRegistry commands;
+  desk.RegisterCommands(commands);
+
+  ui_.file = Write("meet.hxg", DivingTimetable()).string();
+  EXPECT_EQ(commands.Run("AssignaTimetable"), "");
+  EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "TimeTable", ""), ui_.file);
+  EXPECT_EQ(form.AssignaTimetable.caption, "Assign a Timetable [meet.hxg]");
+  EXPECT_EQ(desk.EventSelect.TreeGrid2.rowCount(), 5);
+
+  ui_.ok = false;  // a shown dialog would cancel
+  EXPECT_EQ(commands.Run("EventChoice=f3op"), "");
+  EXPECT_EQ(desk.CurrentEvent(), "F3OP");
+  EXPECT_EQ(form.EventChoice.text, "F3OP");
+  EXPECT_NE(commands.Run("EventChoice=NOPE")->find("no event"), std::string::npos);
+  EXPECT_EQ(commands.Run("EventStatus=p"), "");
+  EXPECT_EQ(Phase("F3OP"), "p");
+  EXPECT_EQ(statuses, std::vector<std::string>{"F3OP=p"});
+  EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:1", "F3OP:1"}));
+
+  EXPECT_EQ(commands.Run("SetalleventstoNotStarted1"), "");
+  EXPECT_EQ(Phase("F3OP") + Phase("Current"), "<none>F3OP");
+  EXPECT_EQ(form.EventStatus.index, 0);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 // The timetable named in the settings fills the event list at start-up.
 TEST_F(EventSelectTest, StartUpImportsTheTimetable) {
   Start();
-  const StringGrid& g = app_->EventSelect.TreeGrid2;
+  const StringGrid& g = app_->Events.EventSelect.TreeGrid2;
   ASSERT_EQ(g.rowCount(), 5);
   EXPECT_EQ(g.cell(EvCode, 2) + g.cell(EvCurrent, 2), "M10OPp");
   EXPECT_EQ(g.cell(EvCurrent, 1), "u");
-  EXPECT_EQ(app_->EventSelect.Row, 2);
+  EXPECT_EQ(app_->Events.EventSelect.Row, 2);
   EXPECT_EQ(app_->Form.EventChoice.text, "M10OP");
   EXPECT_EQ(app_->Form.EventStatus.index, 2);  // "p"
   EXPECT_EQ(app_->Form.AssignaTimetable.caption, "Assign a Timetable [meet.hxg]");
@@ -78,11 +121,11 @@ TEST_F(EventSelectTest, StartUpImportsTheTimetable) {
 TEST_F(EventSelectTest, AnInvalidTimetableIsRefusedOnAssignment) {
   Start();
   ui_.file = Write("list.hxg", "[General]\r\nOutput=Competitors\r\n[Details]\r\nRowCount=5\r\nColCount=12\r\n").string();
-  app_->AssignaTimetableClick();
+  app_->Events.AssignaTimetableClick();
   EXPECT_EQ(ui_.messages, std::vector<std::string>{"invalid Time Table file"});
   EXPECT_EQ(app_->Form.AssignaTimetable.caption, "Assign a Timetable [**none assigned**]");
   ui_.file.clear();  // a cancelled dialog changes nothing
-  app_->AssignaTimetableClick();
+  app_->Events.AssignaTimetableClick();
   EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
@@ -90,7 +133,7 @@ TEST_F(EventSelectTest, OkWritesEveryChangedStatusAndRebuildsInGridOrder) {
   Start();
   ui_.row = 2;  // the current event again
   ui_.proposals = {{4, "f"}, {1, "f"}, {2, "f"}, {3, "f"}};
-  app_->EventChoiceBtnClick();
+  app_->Events.EventChoiceBtnClick();
   EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvProposed, 3), "f");  // loaded from the saved statuses
   // Three changes, in grid order; F1AF was already finished and the current
   // event is not rebuilt for being chosen again.
@@ -101,7 +144,7 @@ TEST_F(EventSelectTest, OkWritesEveryChangedStatusAndRebuildsInGridOrder) {
   rebuilt_.clear();
   ui_.row = 1;
   ui_.proposals = {{1, "p"}};
-  app_->EventChoiceBtnClick();
+  app_->Events.EventChoiceBtnClick();
   EXPECT_EQ(rebuilt_, (std::vector<std::string>{"F3OP:1", "F3OP:1"}));  // new current, then its status
   EXPECT_EQ(Phase("Current") + Phase("F3OP"), "F3OPp");
   EXPECT_EQ(app_->Form.EventChoice.text, "F3OP");
@@ -113,8 +156,8 @@ TEST_F(EventSelectTest, ANewCurrentEventShowsItsOwnSavedStatus) {
   ASSERT_EQ(app_->Form.EventStatus.index, 2);  // M10OP: "p"
   // The statuses are not touched in the dialog: only the current event changes.
   for (auto [code, index] : {std::pair{"F1AF", 3}, {"F3OP", 0}, {"M10OP", 2}}) {
-    ui_.row = app_->EventSelect.FindCode(code);
-    app_->EventChoiceBtnClick();
+    ui_.row = app_->Events.EventSelect.FindCode(code);
+    app_->Events.EventChoiceBtnClick();
     EXPECT_EQ(app_->Form.EventChoice.text, code);
     EXPECT_EQ(app_->Form.EventStatus.index, index) << code;
   }
@@ -141,13 +184,13 @@ TEST_F(EventSelectTest, CancelDiscardsEveryProposal) {
   Start();
   ui_.ok = false;
   ui_.proposals = {{1, "w"}};
-  app_->EventChoiceBtnClick();
+  app_->Events.EventChoiceBtnClick();
   EXPECT_TRUE(rebuilt_.empty());
   EXPECT_EQ(Phase("F3OP"), "<none>");
   // The next opening starts from the saved statuses.
   ui_.ok = true;
   ui_.proposals.clear();
-  app_->EventChoiceBtnClick();
+  app_->Events.EventChoiceBtnClick();
   EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvProposed, 1), "u");
 }
 
@@ -158,7 +201,7 @@ TEST_F(EventSelectTest, FinishedTicksThePauseOnce) {
   EXPECT_EQ(Click(*app_, "EventStatus=f"), "");
   EXPECT_TRUE(app_->Form.Standby.checked);
   EXPECT_EQ(Phase("M10OP"), "f");
-  EXPECT_EQ(app_->EventSelect.TreeGrid2.cell(EvCurrent, 2), "f");
+  EXPECT_EQ(app_->Events.EventSelect.TreeGrid2.cell(EvCurrent, 2), "f");
   // Unticked by hand, then "f" again while ticked: left alone.
   EXPECT_EQ(Click(*app_, "EventStatus=1"), "");
   EXPECT_TRUE(app_->Form.Standby.checked);
@@ -179,17 +222,17 @@ TEST_F(EventSelectTest, NotStartedForgetsStatusesButKeepsTheCurrentEvent) {
   EXPECT_EQ(Click(*app_, "SetalleventstoNotStarted1"), "");
   EXPECT_EQ(Phase("M10OP") + Phase("Current"), "<none>M10OP");
   EXPECT_EQ(app_->Form.EventStatus.index, 0);
-  EXPECT_EQ(app_->EventSelect.TreeGrid2.cell(EvCurrent, 3), "u");
+  EXPECT_EQ(app_->Events.EventSelect.TreeGrid2.cell(EvCurrent, 3), "u");
 }
 
 // Without a link the schedule is still built; Flash mode counts the site update.
 TEST_F(EventSelectTest, ScheduleFilesAreBuiltWithoutALink) {
   Start();
-  app_->UploadTimeTable();
+  app_->Events.UploadTimeTable();
   EXPECT_NE(Read(dir_ / "timetable.html").find("Womens Open 3m Prelims"), std::string::npos);
   app_->Form.UseFlash.checked = true;
   const int before = IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1);
-  app_->UploadTimeTable();
+  app_->Events.UploadTimeTable();
   EXPECT_NE(Read(dir_ / "config.xml").find("<current_status>p</current_status>"), std::string::npos);
   EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1), before + 1);
   EXPECT_EQ(app_->LiveData->LiveEvent, 2);
@@ -221,14 +264,14 @@ TEST_F(EventSelectTest, StartListImportFindsAthletesAndTheExport) {
   StartUp(*app_);
   const TSpyForm& spy = app_->SpyForm;
 
-  app_->ImportandUploadStartListClick();
+  app_->Events.ImportandUploadStartListClick();
   EXPECT_EQ(ui_.shown.TreeGrid2.cell(EvCode, ui_.shown.Row), "M+TRA1");  // the current event offered
   EXPECT_NE(FindNameRow(app_->Competitors.DiverList, "SMITH,JOHN"), 0);
   EXPECT_TRUE(Logged(spy.memo1, "Could not find file PDF Start List file"));
 
   Write("qvn/Exports/pdf/Start List Trampoline Hommes Senior Final.pdf", "%PDF");
   ui_.messages.clear();
-  app_->ImportandUploadStartListClick();
+  app_->Events.ImportandUploadStartListClick();
   // Found, but posting is off: the operator is told, the log names no upload.
   EXPECT_FALSE(Logged(spy.MemoExtended, " 23  Uploading file startlist.pdf"));
   ASSERT_EQ(ui_.messages.size(), 1u);
@@ -258,12 +301,12 @@ TEST_F(EventSelectTest, AnInvalidTimetableEmptiesTheAgeGroups) {
     Write("Resolution.ini", "[Settings]\r\nResMode=1\r\nTimeTable=" + table.string() + "\r\n");
     app_ = std::make_unique<Tavolux>(dir_, ui_);
     StartUp(*app_);
-    ASSERT_EQ(app_->EditForm.SynchroGroup.captions, std::vector<std::string>{"12 & Under"});
+    ASSERT_EQ(app_->Events.EditForm.SynchroGroup.captions, std::vector<std::string>{"12 & Under"});
     if (c.replacement.empty()) fs::remove(table);
     else Write("synchro.hxg", c.replacement);
-    EXPECT_FALSE(app_->LoadTimetable());
-    EXPECT_TRUE(app_->EditForm.SynchroGroup.captions.empty());
-    EXPECT_EQ(app_->EditForm.SynchroGroup.index, -1);
+    EXPECT_FALSE(app_->Events.LoadTimetable());
+    EXPECT_TRUE(app_->Events.EditForm.SynchroGroup.captions.empty());
+    EXPECT_EQ(app_->Events.EditForm.SynchroGroup.index, -1);
   }
 }
 
@@ -330,10 +373,10 @@ TEST_F(EventSelectTest, OkOnTheBlankRowKeepsTheCurrentEvent) {
                    [this](const std::string& code, int mode) { rebuilt_.push_back(code + ":" + std::to_string(mode)); });
   ui_.row = 1;
   ui_.proposals = {{1, "f"}};
-  app_->EventChoiceBtnClick();
+  app_->Events.EventChoiceBtnClick();
   EXPECT_EQ(Phase("Current"), "M10OP");
   EXPECT_EQ(app_->Form.EventChoice.text, "M10OP");
-  EXPECT_EQ(app_->CurrentEvent(), "M10OP");
+  EXPECT_EQ(app_->Events.CurrentEvent(), "M10OP");
   EXPECT_EQ(Phase("M10OP"), "p");
   EXPECT_FALSE(IniFile(dir_ / "Resolution.ini").valueExists("Phase", ""));
   EXPECT_EQ(rebuilt_, std::vector<std::string>{});

@@ -149,11 +149,11 @@ TEST_F(MainWindowTest, TheDumpSaysWhichDialogIsOpen) {
   Tavolux main(dir_, ui);
   const char* forms[] = {"TEventSelect", "TEventSelectTramp", "TSponsorList"};
   std::function<void()> open[] = {
-      [&] { ExecEventSelect(main.EventSelect, nullptr); },
-      [&] { ExecEventSelect(main.EventSelectTramp, nullptr); },
+      [&] { ExecEventSelect(main.Events.EventSelect, nullptr); },
+      [&] { ExecEventSelect(main.Events.EventSelectTramp, nullptr); },
       [&] {
         IniFile ini(dir_ / "Resolution.ini");
-        RunSponsorListDialog(*main.Sponsors, ini, nullptr);
+        RunSponsorListDialog(main.Remote.Sponsors, ini, nullptr);
       },
   };
   for (int i = 0; i < 3; ++i) {

@@ -178,7 +178,7 @@ TEST_F(MqttE2eTest, EventStatusesAndTheStatusLine) {
   MqttRecorder hall(broker_->port, "hall/#");
   ASSERT_TRUE(SpinUntil([&] { return hall.Subscribed(); }));
   app.Form.EventStatus.index = 3;  // "f"
-  app.EventStatusChange();
+  app.Events.EventStatusChange();
   ASSERT_TRUE(SpinUntil([&] { return hall.Last("hall/event/F3af/status").has_value(); }));
   EXPECT_EQ(Json(hall.Last("hall/event/F3af/status")), (QJsonObject{{"event", "F3af"}, {"status", "f"}}));
 
@@ -219,7 +219,7 @@ TEST_F(MqttE2eTest, EachSportsEventCodeNamesItsTopics) {
     const std::string topic = std::string("hall/event/") + c.level;
     ASSERT_TRUE(SpinUntil([&] { return hall.Last(topic + "/live").has_value(); }));
     app.Form.EventStatus.index = 3;  // "f"
-    app.EventStatusChange();
+    app.Events.EventStatusChange();
     ASSERT_TRUE(SpinUntil([&] { return hall.Last(topic + "/status").has_value(); }));
     EXPECT_EQ(Json(hall.Last(topic + "/status")), (QJsonObject{{"event", c.code}, {"status", "f"}}));
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/remote_copies.h"
 #include "app/startup.h"
 #include "app/operator_commands.h"
 #include "app/tavolux.h"
@@ -28,7 +29,7 @@ class RemoteControlTest : public WorkingFolderTest {
     b_ = std::make_unique<Tavolux>(dir_ / "b", ui_);
     StartUp(*a_);
     StartUp(*b_);
-    a_->RemoteLocations = {Ini("b").string(), Ini("c").string()};
+    a_->Remote.RemoteLocations = {Ini("b").string(), Ini("c").string()};
   }
   fs::path Ini(const char* copy) { return dir_ / copy / "Resolution.ini"; }
   int Update(const char* copy) { return IniFile(Ini(copy)).readInteger("Sponsor", "Update", 99); }
@@ -39,54 +40,54 @@ class RemoteControlTest : public WorkingFolderTest {
 };
 
 TEST_F(RemoteControlTest, PageCommandsReachTheirLocations) {
-  a_->RemoteControlClick(1);  // "Commentator": the first copy only
+  a_->Remote.RemoteControlClick(RemotePage::Commentator);  // the first copy only
   EXPECT_EQ(Update("b"), 1);
   EXPECT_EQ(Update("c"), 99);
-  a_->RemoteControlClick(4);  // "Number Board": both
+  a_->Remote.RemoteControlClick(RemotePage::NumberBoard);  // both
   EXPECT_EQ(Update("b"), 4);
   EXPECT_EQ(Update("c"), 4);
-  a_->CountHour = 8;
-  a_->CountMinute = 45;
-  a_->RemoteControlClick(6);
+  a_->Remote.CountHour = 8;
+  a_->Remote.CountMinute = 45;
+  a_->Remote.RemoteControlClick(RemotePage::Countdown);
   EXPECT_EQ(IniFile(Ini("c")).readInteger("Sponsor", "CountMinute", 0), 45);
 }
 
 TEST_F(RemoteControlTest, TheReceiverCarriesOutAndAcknowledges) {
   Tavolux& b = *b_;
-  b.SponsorsTimerTimer();  // nothing waiting: nothing changes
+  b.Remote.SponsorsTimerTimer();  // nothing waiting: nothing changes
   EXPECT_EQ(b.Form.OutputControl.index, SpectatorTab);
   struct Case {
     int sent, page;
   } cases[] = {{7, FinalsTab}, {-3, SpectatorTab}, {1, CommentatorTab}, {20, FinalsTab}, {4, NumberBoardTab}};
   for (const auto& c : cases) {
     Send(c.sent);
-    b.SponsorsTimerTimer();
+    b.Remote.SponsorsTimerTimer();
     EXPECT_EQ(b.Form.OutputControl.index, c.page) << c.sent;
     EXPECT_EQ(Update("b"), 99) << c.sent;
   }
   Send(12);
-  b.SponsorsTimerTimer();
+  b.Remote.SponsorsTimerTimer();
   EXPECT_EQ(b.Form.SynchroTabs.index, 2);
 }
 
 TEST_F(RemoteControlTest, TheCountdownCarriesItsTargetAndStaysShownInSynchro) {
   Tavolux& b = *b_;
   b.State.ResMode = SportMode::Synchro;
-  a_->CountHour = 8;
-  a_->CountMinute = 45;
-  a_->RemoteControlClick(6);
-  b.SponsorsTimerTimer();
+  a_->Remote.CountHour = 8;
+  a_->Remote.CountMinute = 45;
+  a_->Remote.RemoteControlClick(RemotePage::Countdown);
+  b.Remote.SponsorsTimerTimer();
   EXPECT_EQ(b.Form.OutputControl.index, CountdownTab);
   EXPECT_TRUE(b.CountDownForm.visible);
   EXPECT_TRUE(b.Form.ClockTimer.isActive());
-  EXPECT_EQ(b.CountHour, 8);
-  EXPECT_EQ(b.CountMinute, 45);
+  EXPECT_EQ(b.Remote.CountHour, 8);
+  EXPECT_EQ(b.Remote.CountMinute, 45);
 }
 
 TEST_F(RemoteControlTest, AReceivedCommandIsNeverSentOn) {
-  b_->RemoteLocations = {Ini("a").string(), ""};  // the two copies point at each other
+  b_->Remote.RemoteLocations = {Ini("a").string(), ""};  // the two copies point at each other
   Send(12);
-  b_->SponsorsTimerTimer();
+  b_->Remote.SponsorsTimerTimer();
   EXPECT_EQ(Update("a"), 99);
   // A page chosen on the copy itself does go out.
   b_->Form.SynchroTabs.index = 3;
@@ -96,16 +97,16 @@ TEST_F(RemoteControlTest, AReceivedCommandIsNeverSentOn) {
 
 TEST_F(RemoteControlTest, TheSponsorPageShowsThePromoPicture) {
   Tavolux& b = *b_;
-  b.SponsorFile = (dir_ / "b" / "promo.jpg").string();
+  b.Remote.SponsorFile = (dir_ / "b" / "promo.jpg").string();
   Send(2);
-  b.SponsorsTimerTimer();
+  b.Remote.SponsorsTimerTimer();
   EXPECT_EQ(b.Form.OutputControl.index, PromoTab);
   EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "file not found");
   Write("b/promo.jpg", "picture");
   Send(2);
-  b.SponsorsTimerTimer();
+  b.Remote.SponsorsTimerTimer();
   EXPECT_TRUE(b.SponsorForm.SponsorImage.visible);
-  EXPECT_EQ(b.SponsorForm.SponsorImage.file, b.SponsorFile);
+  EXPECT_EQ(b.SponsorForm.SponsorImage.file, b.Remote.SponsorFile);
   EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "");
 }
 
@@ -135,7 +136,7 @@ TEST_F(RemoteControlTest, APageCommandLeavesTheOperatorWindowBehindTheDisplays) 
     stacking.calls.clear();
     c.Form.CursorTimer.stop();
     IniFile(Ini("c")).writeInteger("Sponsor", "Update", k.sent);
-    c.SponsorsTimerTimer();
+    c.Remote.SponsorsTimerTimer();
     if (k.page) {
       ASSERT_FALSE(stacking.calls.empty());
       EXPECT_EQ(stacking.calls.back(), "back");
@@ -182,7 +183,7 @@ TEST_F(RemoteControlTest, SetLocationOpensBesideTheCurrentLocation) {
   for (const int n : {1, 2}) {
     for (const Case& k : cases) {
       SCOPED_TRACE(std::to_string(n) + " " + k.current);
-      std::string& location = c.RemoteLocations[static_cast<std::size_t>(n - 1)];
+      std::string& location = c.Remote.RemoteLocations[static_cast<std::size_t>(n - 1)];
       location = k.current;
       picking.startedAt.clear();
       picking.pick = k.pick;
@@ -192,4 +193,45 @@ TEST_F(RemoteControlTest, SetLocationOpensBesideTheCurrentLocation) {
       EXPECT_EQ(location, k.after);
     }
   }
+}
+
+// The service alone: what a received number shows, and a page command by
+// name reaches the other copy with the countdown target.
+TEST_F(RemoteControlTest, TheServiceAloneDecodesWhatItReceives) {
+  OperatorUi ui;
+  TSpyForm spy;
+  TSponsorForm sponsor;
+  std::vector<std::string> done;
+  RemoteCopies remote(ui, spy, sponsor,
+                      {Ini("c"), [](const std::string&) {}, [] {}, {},
+                       [&](int tab) { done.push_back("page " + std::to_string(tab)); },
+                       [&](int page) { done.push_back("synchro " + std::to_string(page)); },
+                       [&] { done.push_back("next"); }, [&] { done.push_back("back"); }});
+  struct Case {
+    int sent;
+    std::vector<std::string> done;
+  } cases[] = {{-3, {"page 0", "back"}},   {5, {"page 3", "back"}},     {20, {"page 3", "back"}},
+               {4, {"page 4", "back"}},    {12, {"synchro 2"}},         {14, {"next"}},
+               {2, {"page 2", "back"}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sent);
+    done.clear();
+    IniFile(Ini("c")).writeInteger("Sponsor", "Update", k.sent);
+    remote.SponsorsTimerTimer();
+    EXPECT_EQ(done, k.done);
+    EXPECT_EQ(Update("c"), 99);
+  }
+  EXPECT_EQ(sponsor.SponsorPanel.caption, "file not found");  // the sponsor page looked for its picture
+
+  CommandRegistry commands;
+  remote.RegisterCommands(commands);
+  remote.RemoteLocations = {Ini("b").string(), ""};
+  remote.CountHour = 7;
+  remote.CountMinute = 30;
+  EXPECT_EQ(commands.Find("Countdown1")->shortcut, "F3");
+  EXPECT_EQ(commands.Press("Countdown1"), "");
+  EXPECT_EQ(Update("b"), 6);
+  EXPECT_EQ(IniFile(Ini("b")).readInteger("Sponsor", "CountHour", 0), 7);
+  EXPECT_EQ(commands.Press("ClearLocation1"), "");
+  EXPECT_EQ(remote.RemoteLocations[0], "");
 }

@@ -229,8 +229,8 @@ TEST_F(SettingsStoreTest, RemoteLocationsThatAreGoneAreCleared) {
                               "\r\nRemoteLocation2=" + there.string() + "\r\n");
   Tavolux main(dir_, ui_);
   StartUp(main);
-  EXPECT_EQ(main.RemoteLocations[0], "");
-  EXPECT_EQ(main.RemoteLocations[1], there.string());
+  EXPECT_EQ(main.Remote.RemoteLocations[0], "");
+  EXPECT_EQ(main.Remote.RemoteLocations[1], there.string());
   ASSERT_TRUE(WriteSettings(main, nullptr));
   IniFile ini(dir_ / "Resolution.ini");
   EXPECT_EQ(ini.readString("Sponsor", "RemoteLocation", "?"), "");
@@ -304,7 +304,7 @@ TEST_F(SettingsStoreTest, TheMeetManagerLocationIsSetLikeTheOtherControls) {
     if (!c.set.empty()) {
       EXPECT_EQ(SetByName(main, "QVNRKTFile=" + c.set), "");
     }
-    EXPECT_EQ(main.ExportFolder(), fs::path(c.used) / "Exports" / "pdf");
+    EXPECT_EQ(main.Events.ExportFolder(), fs::path(c.used) / "Exports" / "pdf");
     ASSERT_TRUE(WriteSettings(main, nullptr));
     EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readString("Settings", "QVNRKTFile", "<none>"), c.written);
   }

@@ -135,7 +135,7 @@ TEST_F(SiteCommandsTest, TrampolineAdminListsTheLiveEventsOfTheRunsTimetable) {
       {"the menu", "",
        [this](Tavolux& a, const std::string& path) {
          ui_.chosenFile = path;
-         a.AssignaTimetableClick();
+         a.Events.AssignaTimetableClick();
        }},
   };
   const std::string table = Write("cup.hxg", TrampolineTimetable()).string();
@@ -211,9 +211,9 @@ TEST_F(SiteCommandsTest, ASynchroDocumentIsUploadedAndItsFirstCopyKept) {
   Write("Timetable.hxg", SynchroTimetable());
   Tavolux& app = Start("[Settings]\r\nResMode=1\r\nTimeTable=" + (dir_ / "Timetable.hxg").string() + "\r\n");
   // "12 & Under", Duet, Free Final, routine results.
-  app.EditForm.SynchroEvent.index = 2;
-  app.EditForm.SynchroStatus.index = 5;
-  app.EditForm.SynchroFileType.index = 1;
+  app.Events.EditForm.SynchroEvent.index = 2;
+  app.Events.EditForm.SynchroStatus.index = 5;
+  app.Events.EditForm.SynchroFileType.index = 1;
   const std::string name = "12_&_under_duet_free_final_routine_results.pdf";
   Write("Results/" + name, "first copy");
   ui_.chosenFile = Write("export.pdf", "%PDF corrected").string();
@@ -288,10 +288,10 @@ TEST_F(SiteCommandsTest, TrampolineResultsPostTheFirstExportThatExists) {
 TEST_F(SiteCommandsTest, PlaceholdersGoUpUnderTheNamesTheResultsWillHave) {
   Write("info.html", "<p>Results soon</p>\r\n");
   Tavolux& app = Start("[Settings]\r\nResMode=0\r\n");
-  app.EditForm.GroupSex.index = 1;
-  app.EditForm.GroupBoard.index = 2;
-  app.EditForm.GroupMeet.index = 8;  // Group C
-  app.EditForm.GroupEvent.index = 1;
+  app.Events.EditForm.GroupSex.index = 1;
+  app.Events.EditForm.GroupBoard.index = 2;
+  app.Events.EditForm.GroupMeet.index = 8;  // Group C
+  app.Events.EditForm.GroupEvent.index = 1;
   BlankFinalResults1Click(app);
   DefaultLiveResults1Click(app);
   Sent();

@@ -181,8 +181,8 @@ TEST_F(SportModesTest, TheCountdownClockRunsOnItsPageOnly) {
   EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(QString::fromStdString(shown)).hasMatch()) << shown;
   m.Form.TimeofDay.checked = false;
   QTime now = QTime::currentTime();
-  m.CountHour = now.hour() == 0 ? 0 : now.hour() - 1;  // a target already past
-  m.CountMinute = 0;
+  m.Remote.CountHour = now.hour() == 0 ? 0 : now.hour() - 1;  // a target already past
+  m.Remote.CountMinute = 0;
   m.ClockTimerTimer();
   shown.clear();
   for (const Label& l : m.CountDownForm.LCount) shown += l.text;
@@ -196,13 +196,13 @@ TEST_F(SportModesTest, TheCountdownTargetIsKeptAcrossTabSwitches) {
   Tavolux& m = *main_;
   m.Form.OutputControl.index = CountdownTab;
   OutputControlChange(m);
-  m.CountHour = 23;
-  m.CountMinute = 59;
+  m.Remote.CountHour = 23;
+  m.Remote.CountMinute = 59;
   for (int tab : {SpectatorTab, CommentatorTab, ScoreboardTab, CountdownTab}) {
     m.Form.OutputControl.index = tab;
     OutputControlChange(m);
-    EXPECT_EQ(m.CountHour, 23) << tab;
-    EXPECT_EQ(m.CountMinute, 59) << tab;
+    EXPECT_EQ(m.Remote.CountHour, 23) << tab;
+    EXPECT_EQ(m.Remote.CountMinute, 59) << tab;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/operator_commands.h"
 #include "app/tavolux.h"
+#include "app/video_scoreboard.h"
 #include "displays/video_clip.h"
 #include "displays/window_layout.h"
 #include "tests/support/app_test_util.h"
@@ -50,38 +51,71 @@ TEST_F(VideoScoreboardTest, EachNewAnnouncementPlaysOnceAndTheWatchGoesOn) {
   StartUp(app);
   fs::create_directories(dir_ / "Dive3");
   const fs::path update = Write("update.xml", "<?xml?>\r\n<CLIP>\r\n<FILE_NAME>X:\\PROJECTS\\DIVE3\\C1.MP4</FILE_NAME>\r\n");
-  app.VideoFile = update.string();
+  app.Video.VideoFile = update.string();
   const auto plays = [&] {
     return std::count_if(app.SpyForm.memo1.lines.begin(), app.SpyForm.memo1.lines.end(),
                          [](const std::string& l) { return l.rfind("Playing: ", 0) == 0; });
   };
 
-  app.ShowVideoMode(true);
+  app.Video.ShowVideoMode(true);
   EXPECT_TRUE(app.VideoForm.visible);
-  EXPECT_TRUE(app.VideoStretch);
+  EXPECT_TRUE(app.Video.VideoStretch);
   EXPECT_EQ(app.Form.OutputControl.index, JudgesTab);
-  ASSERT_TRUE(app.VideoTimer.isActive());
+  ASSERT_TRUE(app.Video.VideoTimer.isActive());
 
-  app.VideoTimerTimer();
+  app.Video.VideoTimerTimer();
   EXPECT_EQ(plays(), 1);
   EXPECT_EQ(app.SpyForm.memo1.lines.back(), "Playing: " + (dir_ / "Dive3" / "C1.MP4").string());
   EXPECT_EQ(app.VideoForm.VideoNotebook.index, 0);  // over: back to the results
-  EXPECT_TRUE(app.VideoTimer.isActive());
+  EXPECT_TRUE(app.Video.VideoTimer.isActive());
 
-  app.VideoTimerTimer();  // nothing new
+  app.Video.VideoTimerTimer();  // nothing new
   EXPECT_EQ(plays(), 1);
   Stamp(update, 5000);    // the same text written again
-  app.VideoTimerTimer();
+  app.Video.VideoTimerTimer();
   EXPECT_EQ(plays(), 2);
 
   // Switched off in the setup: the watch stops and the results show.
-  app.VideoEnabled = false;
+  app.Video.VideoEnabled = false;
   app.VideoForm.VideoNotebook.index = 1;
-  app.VideoSetupDone();
-  EXPECT_FALSE(app.VideoTimer.isActive());
+  app.Video.VideoSetupDone();
+  EXPECT_FALSE(app.Video.VideoTimer.isActive());
   EXPECT_EQ(app.VideoForm.VideoNotebook.index, 0);
-  app.HideVideoScreenClick();
+  app.Video.HideVideoScreenClick();
   EXPECT_FALSE(app.VideoForm.visible);
+}
+
+// The service alone, with a player: the clip goes to it, and the watch waits
+// for the clip's end before it looks at update.xml again.
+TEST_F(VideoScoreboardTest, APlayerGetsTheClipAndTheWatchWaitsForItsEnd) {
+  TVideoForm form;
+  TSpyForm spy;
+  bool screen = true;
+  VideoScoreboard video(form, spy, {[&] { return screen; }, [] {}, [] {}, [] {}, {}, {}});
+  CommandRegistry commands;
+  video.RegisterCommands(commands);
+  fs::create_directories(dir_ / "Dive3");
+  video.VideoFile = Write("update.xml", "<?xml?>\r\n<CLIP>\r\n<FILE_NAME>X:\\PROJECTS\\DIVE3\\C1.MP4</FILE_NAME>\r\n").string();
+  std::vector<std::pair<QString, bool>> played;
+  QObject::connect(&video, &VideoScoreboard::videoClipWanted,
+                   [&](const QString& file, bool stretch) { played.emplace_back(file, stretch); });
+
+  EXPECT_EQ(commands.Press("VideoScoreboardModeFullScreen1"), "");
+  EXPECT_TRUE(form.visible);
+  video.VideoTimerTimer();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].first.toStdString(), (dir_ / "Dive3" / "C1.MP4").string());
+  EXPECT_TRUE(played[0].second);
+  EXPECT_EQ(form.VideoNotebook.index, 1);
+  EXPECT_FALSE(video.VideoTimer.isActive());
+  video.VideoClipEnded();
+  EXPECT_EQ(form.VideoNotebook.index, 0);
+  EXPECT_TRUE(video.VideoTimer.isActive());
+
+  // Without a screen for the video window its commands do nothing.
+  screen = false;
+  EXPECT_EQ(commands.Press("HideVideoScreen1"), "");
+  EXPECT_TRUE(form.visible);
 }
 
 // The "Output File" choice names the diving page and the file the web timer sends.
