@@ -17,24 +17,7 @@ void SavePhaseKey(IniFile& ini, const std::string& code, const std::string& lett
 }  // namespace
 
 void Tavolux::RebuildEventResults(const std::string& code, int mode, const char* from) {
-  switch (State.ResMode) {
-    case SportMode::Diving:
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
-      BuildWebResultsDiving();
-      break;
-    // Synchro publishes its one page, whatever the event.
-    case SportMode::Synchro:
-      SpyForm.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
-      BuildSynchroTvPage();
-      break;
-    case SportMode::Trampoline:
-      // The data files belong to the Flash site only; the HTML site has none.
-      if (!Form.UseFlash.checked) return;
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
-      for (int slot = 1; slot <= 3; ++slot) LiveData->BuildWebResultsTrampoline(mode, code, slot);
-      break;
-  }
-  emit eventResultsRebuilt(code, mode);
+  if (Sport().RebuildEventWeb(code, mode, from)) emit eventResultsRebuilt(code, mode);
 }
 
 void Tavolux::EventChoiceBtnClick(const std::string& code) {

@@ -1,22 +1,11 @@
 #include "app/live_overlay.h"
 
 #include "app/tavolux.h"
-#include "overlay/live_sources.h"
 #include "overlay/overlay_server.h"
 #include "platform/cp1252.h"
-#include "trampoline/trampoline_module.h"
 
 LiveState CurrentLiveState(const Tavolux& app) {
-  const TNumberBoardForm& board = app.NumberBoardForm;
-  LiveState s;
-  switch (app.ResMode()) {
-    case SportMode::Diving: s = LiveFromDiving(app.Diving().Data(), board); break;
-    case SportMode::Synchro: s = LiveFromSynchro(app.Synchro().Event(), app.SynchroForm, board); break;
-    case SportMode::Trampoline:
-      s = LiveFromTrampoline(static_cast<const TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State(),
-                             board);
-      break;
-  }
+  LiveState s = app.Sport().Live();
   s.standingsTime = app.Poll.LastFileAge > 0 ? app.Poll.LastFileAge : 0;
   return s;
 }

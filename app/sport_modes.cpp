@@ -27,13 +27,7 @@ void ClearBody(StringGrid& grid) {
   for (int c = 0; c < grid.colCount(); ++c) grid.setCell(c, 1, "");
 }
 
-const char* SportName(SportMode mode) {
-  switch (mode) {
-    case SportMode::Synchro: return "synchro";
-    case SportMode::Trampoline: return "trampoline";
-    default: return "diving";
-  }
-}
+std::string SportName(const Tavolux& app, SportMode mode) { return app.Modules.Get(mode).Name(); }
 
 }  // namespace
 
@@ -63,7 +57,7 @@ std::string DisplayFileProblem(Tavolux& app) {
   if (!lines) return {};  // locked or mid-write: the poll retries it
   std::optional<SportMode> sport = StandingsSport(*lines);
   if (sport && *sport != app.ResMode())
-    return "Not a " + std::string(SportName(app.ResMode())) + " file (" + SportName(*sport) + "): " + file;
+    return "Not a " + SportName(app, app.ResMode()) + " file (" + SportName(app, *sport) + "): " + file;
   return {};
 }
 
@@ -89,7 +83,7 @@ void SportSwitchClick(Tavolux& app, SportMode mode) {
   emit app.changed();
   const std::string current = app.Form.DisplayFile.text;
   std::string path = current.empty() ? app.WorkingFolder().string() + "/" : current;
-  if (!app.Ui().ChooseFile("Display Standings File for " + std::string(SportName(mode)), "Standings File (*.txt)|*.txt",
+  if (!app.Ui().ChooseFile("Display Standings File for " + SportName(app, mode), "Standings File (*.txt)|*.txt",
                            path) ||
       path == current)
     return;
@@ -129,7 +123,7 @@ void SportSwitch(Tavolux& app, SportMode mode) {
   else if (tramp) m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"&5 Results", "Unused", "Unused"});
   else m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"Unused", "Unused", "Unused"});
 
-  app.WebLinkTarget = diving ? "/diving/Generic" : synchro ? "/synchro/Generic" : "/trampoline/Generic";
+  app.WebLinkTarget = app.Sport().WebFolder();
   ApplyFlashOption(app);
   m.NextPageButton.visible = !diving;
   m.UseScoreboard.visible = diving;

@@ -25,9 +25,8 @@
 #include "displays/display_context.h"
 #include "displays/display_windows.h"
 #include "displays/sport_context.h"
-#include "diving/diving_module.h"
+#include "web/sport_web.h"
 #include "mqtt/mqtt_publisher.h"
-#include "synchro/synchro_module.h"
 #include "platform/qt/dde_link.h"
 #include "platform/day_log.h"
 #include "platform/file_age.h"
@@ -42,7 +41,6 @@
 #include "web/site_maintenance.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
-#include "synchro/synchro_tv_page.h"
 
 class OverlayServer;
 
@@ -123,9 +121,6 @@ class Tavolux : public QObject {
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
   std::unique_ptr<TSponsorList> Sponsors;
-  std::unique_ptr<SynchroTvPage> SynchroTv;
-  // The synchro web page from the spectator grid as it stands.
-  void BuildSynchroTvPage();
   OverlaySettings OverlayConfig;
   // Why the overlay could not start (empty: it did, or it is off).
   std::string OverlayFailure;
@@ -143,7 +138,7 @@ class Tavolux : public QObject {
   // The welcome window of a first start with windows, once opened.
   std::unique_ptr<TWelcomeForm> Welcome;
   // The "Output File" menu: which page is the live file (1 Results.html,
-  // 2 Resultsb.html, 3 Resultsc.html); Flash and synchro have their own.
+  // 2 Resultsb.html, 3 Resultsc.html); the sport may have its own.
   int OutputMode = 1;
   std::string MainLiveFileName() const;
   // The upload channel's main and companion live files, from the mode, the
@@ -152,9 +147,6 @@ class Tavolux : public QObject {
   void SetOutputMode(int mode);
   // The web build of the current sport after a run; `slot` is the display file.
   void BuildWebResults(int slot);
-  void BuildWebResultsDiving();
-  // Rebuilds the live data files of the current event from display file n.
-  void BuildWebResultsTrampoline(int kind, int slot);
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads");
   // empty until the first upload.
   std::string AppTitle, WindowCaption;
@@ -176,10 +168,9 @@ class Tavolux : public QObject {
   void Redraw() {
     if (SportLoaded()) Sport().Rerun();
   }
-  DivingModule& Diving() const { return static_cast<DivingModule&>(Modules.Get(SportMode::Diving)); }
-  SynchroModule& Synchro() const { return static_cast<SynchroModule&>(Modules.Get(SportMode::Synchro)); }
   // What every sport module is given.
   SportContext MakeSportContext();
+  SportWebContext MakeSportWebContext();
   // What the display windows draw from.
   DisplayContext MakeDisplayContext() { return {Displays, State, Form, Sources}; }
 
@@ -232,7 +223,7 @@ class Tavolux : public QObject {
   void SetSponsorsClick();
   // "Synchronize Time With Another Computer".
   void SynchronizeTimeClick();
-  // A Sports Timer press: the clock on the scoreboard page, then the next element.
+  // A Sports Timer press, for the sport to act on.
   void ButtonAction(bool start, bool required);
   void ClearScbClick();
 
@@ -243,7 +234,7 @@ class Tavolux : public QObject {
   // The current event as Resolution.ini holds it ([Phase] Current), and the
   // code of its live folder.
   std::string CurrentEvent() const;
-  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
+  std::string CurrentEventCode() const { return Sport().EventCode(CurrentEvent()); }
 
   // --- the timetable ---
   // Fills the event grids from the assigned timetable; true when it is valid.

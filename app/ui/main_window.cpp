@@ -525,20 +525,20 @@ void MainWindow::BuildBoardPages() {
     main_.Guarded("TeamPresentationClick", [this] { main_.TeamPresentationClick(); });
   });
   // The synchro page buttons: routine clock, required elements, custom standings.
-  auto synchroButton = [this](const Button& model, const char* name, std::function<void(SynchroModule&)> click) {
+  auto synchroButton = [this](const Button& model, const char* name) {
     auto* button = new QPushButton(Caption(model.caption));
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, [this, name, click] {
-      main_.Guarded(name, [this, &click] { click(main_.Synchro()); });
+    connect(button, &QPushButton::clicked, this, [this, name] {
+      main_.Guarded(name, [this, name] { main_.Modules.Command(name); });
     });
     synchroButtons_.push_back({button, &model});
     return button;
   };
-  auto* startStop = synchroButton(main_.Form.SynStartStop, "SynStartStop", [](SynchroModule& s) { s.SynStartStopClick(); });
-  auto* reset = synchroButton(main_.Form.SynReset, "SynReset", [](SynchroModule& s) { s.SynResetClick(); });
-  auto* required = synchroButton(main_.Form.ShowRequired, "ShowRequired", [](SynchroModule& s) { s.ShowRequiredClick(); });
-  auto* build = synchroButton(main_.Form.BuildStandings, "BuildStandings", [](SynchroModule& s) { s.SynchroStandingsClick(); });
-  auto* show = synchroButton(main_.Form.ShowStandings, "ShowStandings", [](SynchroModule& s) { s.ShowStandingsClick(); });
+  auto* startStop = synchroButton(main_.Form.SynStartStop, "SynStartStop");
+  auto* reset = synchroButton(main_.Form.SynReset, "SynReset");
+  auto* required = synchroButton(main_.Form.ShowRequired, "ShowRequired");
+  auto* build = synchroButton(main_.Form.BuildStandings, "BuildStandings");
+  auto* show = synchroButton(main_.Form.ShowStandings, "ShowStandings");
   auto* clear = new QPushButton(Caption(main_.Form.ScbControls.ClearScb.caption));
   connect(clear, &QPushButton::clicked, this, [this] {
     main_.Guarded("ClearScbClick", [this] { main_.ClearScbClick(); });
