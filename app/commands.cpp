@@ -73,7 +73,6 @@ const std::vector<std::pair<const char*, AppCommand>>& Buttons() {
       {"VideoScoreboardModeFullScreen1", [](Tavolux& a) { a.ShowVideoMode(true); }},
       {"HideVideoScreen1", [](Tavolux& a) { a.HideVideoScreenClick(); }},
       {"VideoScoreboardInterfaceSetup1", [](Tavolux& a) { a.VideoSetupDone(); }},
-      {"CopyOverlayAddress", [](Tavolux& a) { a.Ui().CopyText(OverlayAddress(a)); }},
   };
   return list;
 }

@@ -21,7 +21,6 @@
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "overlay/overlay_server.h"
 #include "synchro/synchro_module.h"
 #include "trampoline/trampoline_module.h"
 
@@ -54,6 +53,11 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                     ScoreboardControllerHooks{[this](const std::string& text) { Message(text); },
                                               [this] { Poll.ForgetLastFile(); }}),
       Poll(*this),
+      Feeds(LiveFeedsContext{ui_, SpyForm, Form.OverlayAddress, Form.CopyOverlayAddress,
+                             [this] { return CurrentLiveState(*this); }, [this] { return Form.EventChoice.text; },
+                             [this](const std::string& text) { Message(text); },
+                             [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }},
+            Commands),
       DayLogFile(workingFolder_ / "Log") {
   Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
   // Every sport the program knows, registered once.
@@ -131,6 +135,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       },
       &Countries, [this] { return TimetablePath.empty() ? fs::path() : TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
+  connect(&Poll, &ResultsPoll::processed, &Feeds, &LiveFeeds::Processed);
+  connect(this, &Tavolux::eventStatusChanged, &Feeds, &LiveFeeds::EventStatusChanged);
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
     UpdateLiveFileNames();

@@ -11,8 +11,7 @@
 #include <string>
 
 #include "app/command_registry.h"
-#include "app/live_overlay.h"
-#include "app/live_mqtt.h"
+#include "app/live_feeds.h"
 #include "app/main_form.h"
 #include "app/results_poll.h"
 #include "app/sport_modules.h"
@@ -26,7 +25,6 @@
 #include "displays/display_windows.h"
 #include "displays/sport_context.h"
 #include "web/sport_web.h"
-#include "mqtt/mqtt_publisher.h"
 #include "platform/qt/dde_link.h"
 #include "platform/day_log.h"
 #include "platform/file_age.h"
@@ -41,8 +39,6 @@
 #include "web/site_maintenance.h"
 #include "web/upload_channel.h"
 #include "data/sponsor_list.h"
-
-class OverlayServer;
 
 // Where the meet manager's program is until the operator says otherwise. It
 // installs on Windows only; elsewhere nothing is assumed and its exports are
@@ -121,18 +117,8 @@ class Tavolux : public QObject {
   SportsTimer Timer;
   std::unique_ptr<UploadChannel> Upload;
   std::unique_ptr<TSponsorList> Sponsors;
-  OverlaySettings OverlayConfig;
-  // Why the overlay could not start (empty: it did, or it is off).
-  std::string OverlayFailure;
-  // The live overlay, while it runs.
-  std::unique_ptr<OverlayServer> Overlay;
-  MqttSettings MqttConfig;
-  // A password found in Resolution.ini that MQTT.ini could not take: it stays
-  // where it was rather than being lost.
-  std::string MqttPasswordUnmoved;
-  // The broker link, while [MQTT] Enabled, and the sequence of its documents.
-  std::unique_ptr<MqttPublisher> Mqtt;
-  std::uint64_t MqttSequence = 0;
+  // The live overlay and MQTT.
+  LiveFeeds Feeds;
   // The live data files of Flash mode.
   std::unique_ptr<LiveDataFiles> LiveData;
   // The welcome window of a first start with windows, once opened.
