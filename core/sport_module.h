@@ -28,6 +28,41 @@ enum class FinalResultsPosting {
   EventPdf,
 };
 
+// What the operator window offers while a sport is chosen.
+struct SportLayout {
+  // Milliseconds between the web timer's uploads of the live file.
+  int webInterval = 5000;
+  // The sport opens on the spectator tab.
+  bool spectatorFirst = false;
+  // "Use Flash Applet" can be ticked: the Flash site has this sport's live folders.
+  bool flashSite = false;
+  // The spectator window: the description right-aligned, round and difficulty shown.
+  bool descriptionRight = false;
+  bool roundAndDifficulty = true;
+  // "Automatically switch between FIG Scb and Spectator".
+  bool autoSwitch = false;
+  // The scoreboard tab's caption.
+  std::string scoreboardTab = "FINA Scoreboard";
+  // The commentator, finals, number board and judges tabs.
+  bool commentatorTabs = false;
+  // The board pages after "Setup" and "&1 Order" ... "&4 Score".
+  std::vector<std::string> morePages{"Unused", "Unused", "Unused"};
+  bool nextPage = true;             // "&Next Page"
+  bool scoreboardInterface = false; // "Use QVN PYO Scoreboard Interface"
+  bool autoResults = false;         // the automatic results menu
+  bool tvTemplate = true;           // "Build Excel Template (TV)"
+  bool mastersPages = false;        // masters mode, without Flash
+  // The spectator tab shows the sport's own window, not the screen window,
+  // and whether it hides the video window.
+  bool ownSpectatorWindow = false;
+  bool spectatorHidesVideo = false;
+  // The number board: its letter keys choose the page, the picture of its
+  // pages on the setup tab, and its size as the setup's title gives it.
+  bool boardLetterKeys = true;
+  bool boardPicture = false;
+  std::string boardSize;
+};
+
 class SportModule {
  public:
   virtual ~SportModule() = default;
@@ -67,6 +102,7 @@ class SportModule {
   // After a processing run every grid starts again at its first row.
   virtual void ResetPaging() {}
 
+  virtual SportLayout Layout() const { return {}; }
   // Its name in messages ("diving").
   virtual std::string Name() const { return "this sport"; }
   // The code of an event's live folder, from the event as Resolution.ini

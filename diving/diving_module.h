@@ -34,6 +34,12 @@ class DivingModule : public SportModule {
   void ResetPaging() override;
 
   std::string Name() const override { return "diving"; }
+  SportLayout Layout() const override {
+    SportLayout l;
+    l.commentatorTabs = l.scoreboardInterface = l.mastersPages = l.spectatorHidesVideo = true;
+    l.nextPage = l.boardLetterKeys = false;
+    return l;
+  }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }
   LiveState Live() const override;
   LiveValues Values() const override;

@@ -30,6 +30,14 @@ class SynchroModule : public SportModule {
   void ResetPaging() override;
 
   std::string Name() const override { return "synchro"; }
+  SportLayout Layout() const override {
+    SportLayout l;
+    l.webInterval = 15000;
+    l.spectatorFirst = l.autoResults = l.ownSpectatorWindow = l.boardPicture = true;
+    l.boardSize = "12x32";
+    l.morePages = {"&5 Notes", "&6 Comb", "&7 Int Rk"};
+    return l;
+  }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }
   LiveState Live() const override;
   // Synchro has one live page, whatever the Flash option and the output file.

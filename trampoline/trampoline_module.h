@@ -30,6 +30,15 @@ class TrampolineModule : public SportModule {
   void ResetPaging() override { ctx_.windows.Screen.ResGrid.topRow = 1; }
 
   std::string Name() const override { return "trampoline"; }
+  SportLayout Layout() const override {
+    SportLayout l;
+    l.flashSite = l.descriptionRight = l.autoSwitch = true;
+    l.roundAndDifficulty = l.tvTemplate = false;
+    l.scoreboardTab = "FIG Scoreboard";
+    l.boardSize = "10x32";
+    l.morePages = {"&5 Results", "Unused", "Unused"};
+    return l;
+  }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }
   LiveState Live() const override;
   LiveValues Values() const override;
