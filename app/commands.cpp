@@ -186,14 +186,15 @@ void RegisterWindowCommands(Tavolux& a) {
     return std::string();
   }));
   r.Add(FormPress("TeamPresentation", f.TeamPresentation.caption, [&a] { TeamPresentationClick(a); }));
-  const auto synchro = [&](const char* name, const Button& model, void (SynchroModule::*click)()) {
-    r.Add(FormPress(name, model.caption, [&a, click] { (a.Synchro().*click)(); }));
+  // A sport's own buttons: the sport that has the command runs it.
+  const auto sportButton = [&](const char* name, const Button& model) {
+    r.Add(FormPress(name, model.caption, [&a, name] { a.Modules.Command(name); }));
   };
-  synchro("SynStartStop", f.SynStartStop, &SynchroModule::SynStartStopClick);
-  synchro("SynReset", f.SynReset, &SynchroModule::SynResetClick);
-  synchro("ShowRequired", f.ShowRequired, &SynchroModule::ShowRequiredClick);
-  synchro("BuildStandings", f.BuildStandings, &SynchroModule::SynchroStandingsClick);
-  synchro("ShowStandings", f.ShowStandings, &SynchroModule::ShowStandingsClick);
+  sportButton("SynStartStop", f.SynStartStop);
+  sportButton("SynReset", f.SynReset);
+  sportButton("ShowRequired", f.ShowRequired);
+  sportButton("BuildStandings", f.BuildStandings);
+  sportButton("ShowStandings", f.ShowStandings);
 }
 
 void RegisterMenuCommands(Tavolux& a) {
@@ -249,19 +250,11 @@ void RegisterMenuCommands(Tavolux& a) {
   r.Add(Press("About1", "About Tavolux", [&a] { a.Message(AboutText()); }));
 }
 
-void RegisterLiveFeedCommands(Tavolux& a) {
-  Command copy = FormPress("CopyOverlayAddress", a.Form.CopyOverlayAddress.caption,
-                           [&a] { a.Ui().CopyText(OverlayAddress(a)); });
-  copy.isVisible = [&a] { return a.Form.CopyOverlayAddress.visible; };
-  a.Commands.Add(std::move(copy));
-}
-
 }  // namespace
 
 void RegisterCommands(Tavolux& a) {
   RegisterWindowCommands(a);
   RegisterMenuCommands(a);
-  RegisterLiveFeedCommands(a);
   RegisterSiteCommands(a);
   RegisterWelcomeCommands(a);
 }

@@ -83,22 +83,5 @@ void EventDesk::EventStatusChange() {
 }
 
 void RebuildSportResults(Tavolux& app, const std::string& code, int mode, const char* from) {
-  switch (app.State.ResMode) {
-    case SportMode::Diving:
-      app.SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
-      app.BuildWebResultsDiving();
-      break;
-    // Synchro publishes its one page, whatever the event.
-    case SportMode::Synchro:
-      app.SpyForm.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
-      app.BuildSynchroTvPage();
-      break;
-    case SportMode::Trampoline:
-      // The data files belong to the Flash site only; the HTML site has none.
-      if (!app.Form.UseFlash.checked) return;
-      app.SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
-      for (int slot = 1; slot <= 3; ++slot) app.LiveData->BuildWebResultsTrampoline(mode, code, slot);
-      break;
-  }
-  emit app.eventResultsRebuilt(code, mode);
+  if (app.Sport().RebuildEventWeb(code, mode, from)) emit app.eventResultsRebuilt(code, mode);
 }

@@ -46,6 +46,8 @@ struct EventDeskHooks {
   std::function<void(const std::string& event, const std::string& letter)> statusChanged;
   // The program is asked to close; false when a part keeps it open.
   std::function<bool()> requestClose;
+  // The live folder's code of an event, as the current sport names it.
+  std::function<std::string(const std::string& event)> eventCode;
 };
 
 class EventDesk {
@@ -77,7 +79,9 @@ class EventDesk {
   // The current event as Resolution.ini holds it ([Phase] Current), and the
   // code of its live folder.
   std::string CurrentEvent() const;
-  std::string CurrentEventCode() const { return EventCodeFromName(CurrentEvent()); }
+  std::string CurrentEventCode() const {
+    return hooks_.eventCode ? hooks_.eventCode(CurrentEvent()) : EventCodeFromName(CurrentEvent());
+  }
 
   // --- the timetable ---
   // Fills the event grids from the assigned timetable; true when it is valid.

@@ -64,20 +64,21 @@ LinkStatus WebState(const Tavolux& app) {
 }
 
 LinkStatus OverlayState(const Tavolux& app) {
-  if (app.Overlay && app.Overlay->Listening())
-    return {cp1252::fromUtf8(app.Overlay->BaseAddress().toStdString()), LinkLevel::Good};
-  if (!app.OverlayFailure.empty()) {
-    std::string lower = app.OverlayFailure;
+  const LiveFeeds& feeds = app.Feeds;
+  if (feeds.Overlay && feeds.Overlay->Listening())
+    return {cp1252::fromUtf8(feeds.Overlay->BaseAddress().toStdString()), LinkLevel::Good};
+  if (!feeds.OverlayFailure.empty()) {
+    std::string lower = feeds.OverlayFailure;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower.find("in use") != std::string::npos) return {"port busy", LinkLevel::Failed};
-    return WithReason("failed: ", app.OverlayFailure, LinkLevel::Failed);
+    return WithReason("failed: ", feeds.OverlayFailure, LinkLevel::Failed);
   }
   return {"off", LinkLevel::Off};
 }
 
 LinkStatus MqttState(const Tavolux& app) {
-  if (!app.Mqtt) return {"off", LinkLevel::Off};
-  MqttReport s = app.Mqtt->Status();
+  if (!app.Feeds.Mqtt) return {"off", LinkLevel::Off};
+  MqttReport s = app.Feeds.Mqtt->Status();
   for (std::string* text : {&s.address, &s.detail, &s.publishError}) *text = cp1252::fromUtf8(*text);
   switch (s.link) {
     case MqttLink::Connected:

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QMetaObject>
 
-#include "app/tavolux.h"
-#include "mqtt/mqtt_publisher.h"
+#include "app/live_feeds.h"
+#include "core/activity_log.h"
 #include "overlay/live_state.h"
 #include "platform/cp1252.h"
 
@@ -28,43 +28,41 @@ std::string MqttTopicLevel(std::string_view code) {
   return level;
 }
 
-void PublishMqttState(Tavolux& app) {
-  if (!app.Mqtt) return;
-  MqttPublisher& mqtt = *app.Mqtt;
-  const LiveState state = CurrentLiveState(app);
-  const std::string doc = Bytes(LiveJson(state, ++app.MqttSequence));
+void LiveFeeds::PublishMqttState() {
+  if (!Mqtt) return;
+  MqttPublisher& mqtt = *Mqtt;
+  const LiveState state = c_.state();
+  const std::string doc = Bytes(LiveJson(state, ++MqttSequence));
   mqtt.Publish(mqtt.Topic("live"), doc);
-  const std::string code = MqttTopicLevel(app.Form.EventChoice.text);
+  const std::string code = MqttTopicLevel(c_.eventChoice());
   if (!code.empty()) mqtt.Publish(mqtt.Topic("event/" + code + "/live"), doc);
   QJsonArray lines;
   for (const std::string& line : state.board) lines.append(U(line));
   mqtt.Publish(mqtt.Topic("board"), Bytes(QJsonDocument(lines).toJson(QJsonDocument::Compact)));
 }
 
-void StartMqtt(Tavolux& app) {
-  if (!app.MqttConfig.Enabled) return;
-  // The publisher's thread hands the refusal to the GUI thread; once the
-  // program is gone the call is dropped.
+void LiveFeeds::EventStatusChanged(const std::string& event, const std::string& letter) {
+  if (!Mqtt) return;
+  // The timetable's own code: read again as a diving name it would lose
+  // synchro's and trampoline's codes.
+  const std::string code = MqttTopicLevel(event);
+  if (code.empty()) return;
+  const QJsonObject status{{"event", U(event)}, {"status", U(letter)}};
+  Mqtt->Publish(Mqtt->Topic("event/" + code + "/status"), Bytes(QJsonDocument(status).toJson(QJsonDocument::Compact)));
+}
+
+void LiveFeeds::StartMqtt() {
+  if (!MqttConfig.Enabled) return;
   // The settings are Windows-1252 text; MQTT names are UTF-8.
-  MqttSettings settings = app.MqttConfig;
+  MqttSettings settings = MqttConfig;
   for (std::string* text : {&settings.Host, &settings.User, &settings.TopicPrefix, &settings.ClientId, &settings.CAFile})
     *text = cp1252::toUtf8(*text);
-  app.Mqtt = std::make_unique<MqttPublisher>(settings, [&app](const std::string& why) {
-    QMetaObject::invokeMethod(&app, [&app, why = cp1252::fromUtf8(why)] { app.Message(why); }, Qt::QueuedConnection);
+  // The publisher's thread hands the refusal to the GUI thread; once the
+  // feeds are gone the call is dropped.
+  Mqtt = std::make_unique<MqttPublisher>(settings, [this](const std::string& why) {
+    QMetaObject::invokeMethod(this, [this, why = cp1252::fromUtf8(why)] { c_.message(why); }, Qt::QueuedConnection);
   });
-  app.SpyForm.AddExtended(TimeStamp() + " MQTT to " + app.MqttConfig.Host + ":" + std::to_string(app.MqttConfig.Port) +
-                          ", topics " + app.MqttConfig.TopicPrefix + "/...");
-  QObject::connect(&app.Poll, &ResultsPoll::processed, &app,
-                   [&app] { app.Guarded("MqttPublish", [&app] { PublishMqttState(app); }); });
-  QObject::connect(&app, &Tavolux::eventStatusChanged, &app, [&app](const std::string& event, const std::string& letter) {
-    if (!app.Mqtt) return;
-    // The timetable's own code: read again as a diving name it would lose
-    // synchro's and trampoline's codes.
-    const std::string code = MqttTopicLevel(event);
-    if (code.empty()) return;
-    const QJsonObject status{{"event", U(event)}, {"status", U(letter)}};
-    app.Mqtt->Publish(app.Mqtt->Topic("event/" + code + "/status"),
-                      Bytes(QJsonDocument(status).toJson(QJsonDocument::Compact)));
-  });
-  PublishMqttState(app);
+  c_.log.AddExtended(TimeStamp() + " MQTT to " + MqttConfig.Host + ":" + std::to_string(MqttConfig.Port) + ", topics " +
+                     MqttConfig.TopicPrefix + "/...");
+  PublishMqttState();
 }

@@ -26,15 +26,15 @@ void ClearScbClick(Tavolux& a) {
 }
 
 void FreezeScbChange(Tavolux& a) {
-  // Trampoline parses on any change; the others refresh when the board thaws.
-  if (!a.Form.FreezeScb.checked || a.State.ResMode == SportMode::Trampoline) a.Redraw();
+  // A sport that parses while the board is frozen reruns on any change; the others when it thaws.
+  if (!a.Form.FreezeScb.checked || a.Sport().ParsesWhileFrozen()) a.Redraw();
 }
 
 void ShowOfficialChange(Tavolux& a) { a.Redraw(); }
 
-// The TV file is a diving file.
+// Only a sport whose TV file follows the option runs again.
 void BuildExcelChange(Tavolux& a) {
-  if (a.State.ResMode == SportMode::Diving) a.Redraw();
+  if (a.Sport().RerunsOnTvOption()) a.Redraw();
 }
 
 void ShowChampChange(Tavolux& a) { a.Redraw(); }

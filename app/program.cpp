@@ -89,9 +89,9 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
   // A port that will not open is reported by the link; results still flow.
   if (!cl.scoreboardPort.empty()) app.ScbLink.Connect(cl.scoreboardPort);
   // A single --once pass has nobody to serve, but its state goes to the broker.
-  StartMqtt(app);
+  app.Feeds.StartMqtt();
   if (!cl.once) {
-    StartOverlay(app, cl.overlayPort);
+    app.Feeds.StartOverlay(cl.overlayPort);
     auto* control = new ControlChannel(app);  // owned by the app
     QString error;
     if (control->Open(&error)) app.SpyForm.AddExtended(TimeStamp() + " Control channel on the session bus: " + kControlService);
@@ -194,7 +194,7 @@ int RunHeadless(const CommandLine& cl, int argc, char** argv) {
     bool clicked = RunClicks(app, cl);
     Finish(app, cl);
     // The broker is given a moment to take the state, not an open end.
-    if (app.Mqtt && !app.Mqtt->WaitDelivered(std::chrono::seconds(5))) {
+    if (app.Feeds.Mqtt && !app.Feeds.Mqtt->WaitDelivered(std::chrono::seconds(5))) {
       UpdateLinkStatus(app);
       const std::string why = "MQTT: the state was not delivered within 5 s (" + app.Form.MqttStatus.text + ")";
       app.LogLine("status", why);

@@ -99,13 +99,13 @@ SettingKey Group(const char* section, std::function<void(Tavolux&, const IniFile
 }
 
 void ReadMqttPassword(Tavolux& a, const IniFile& ini) {
-  a.MqttPasswordUnmoved.clear();
+  a.Feeds.MqttPasswordUnmoved.clear();
   std::string error;
   const std::string typed = ini.readString("MQTT", "Password", "");
   if (typed.empty()) {
-    a.MqttConfig.Password = LoadMqttPassword(a.WorkingFolder(), &error);
+    a.Feeds.MqttConfig.Password = LoadMqttPassword(a.WorkingFolder(), &error);
   } else if (SaveMqttPassword(a.WorkingFolder(), typed, &error)) {
-    a.MqttConfig.Password = typed;
+    a.Feeds.MqttConfig.Password = typed;
     // Out of the settings file now, not at shutdown: a run that is killed
     // must not leave it there.
     IniFile settings(ini.path());
@@ -116,12 +116,12 @@ void ReadMqttPassword(Tavolux& a, const IniFile& ini) {
                                 " but could not be removed from Resolution.ini yet: " + error);
     }
   } else {
-    a.MqttConfig.Password = a.MqttPasswordUnmoved = typed;
+    a.Feeds.MqttConfig.Password = a.Feeds.MqttPasswordUnmoved = typed;
     a.LogLine("settings", "The MQTT password stays in Resolution.ini: " + error);
   }
   // No empty levels at its end. Characters MQTT reserves are refused by the
   // publisher with a status, not changed behind the operator's back.
-  std::string& prefix = a.MqttConfig.TopicPrefix;
+  std::string& prefix = a.Feeds.MqttConfig.TopicPrefix;
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
   if (prefix.empty()) prefix = "tavolux";
 }
@@ -273,11 +273,11 @@ std::vector<SettingKey> BuildTable() {
 
   // The live overlay; its address stays on this computer unless the operator chooses another.
   SettingKey overlayOn{"Overlay", "Enabled", KeyKind::TrueFalse, "False"};
-  overlayOn.flag = [](Tavolux& a) -> bool& { return a.OverlayConfig.Enabled; };
+  overlayOn.flag = [](Tavolux& a) -> bool& { return a.Feeds.OverlayConfig.Enabled; };
   t.push_back(overlayOn);
-  t.push_back(Text("Overlay", "Listen", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.OverlayConfig.Listen; }));
+  t.push_back(Text("Overlay", "Listen", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.Feeds.OverlayConfig.Listen; }));
   SettingKey overlayPort{"Overlay", "Port", KeyKind::Number, "8765", 1, 65535};
-  overlayPort.number = [](Tavolux& a) -> int& { return a.OverlayConfig.Port; };
+  overlayPort.number = [](Tavolux& a) -> int& { return a.Feeds.OverlayConfig.Port; };
   t.push_back(overlayPort);
 
   // The screen each output tab's window stands on, whether it fills it and
@@ -310,21 +310,21 @@ std::vector<SettingKey> BuildTable() {
   // The broker the live state is published to. Its password lives in the
   // owner-only MQTT.ini; one typed into this file moves there.
   SettingKey mqttOn{"MQTT", "Enabled", KeyKind::TrueFalse, "False"};
-  mqttOn.flag = [](Tavolux& a) -> bool& { return a.MqttConfig.Enabled; };
+  mqttOn.flag = [](Tavolux& a) -> bool& { return a.Feeds.MqttConfig.Enabled; };
   t.push_back(mqttOn);
-  t.push_back(Text("MQTT", "Host", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.MqttConfig.Host; }));
+  t.push_back(Text("MQTT", "Host", "127.0.0.1", [](Tavolux& a) -> std::string& { return a.Feeds.MqttConfig.Host; }));
   SettingKey mqttPort{"MQTT", "Port", KeyKind::Number, "1883", 1, 65535};
-  mqttPort.number = [](Tavolux& a) -> int& { return a.MqttConfig.Port; };
+  mqttPort.number = [](Tavolux& a) -> int& { return a.Feeds.MqttConfig.Port; };
   t.push_back(mqttPort);
   SettingKey mqttTls{"MQTT", "TLS", KeyKind::TrueFalse, "False"};
-  mqttTls.flag = [](Tavolux& a) -> bool& { return a.MqttConfig.TLS; };
+  mqttTls.flag = [](Tavolux& a) -> bool& { return a.Feeds.MqttConfig.TLS; };
   t.push_back(mqttTls);
-  t.push_back(Text("MQTT", "User", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.User; }));
-  t.push_back(Text("MQTT", "TopicPrefix", "tavolux", [](Tavolux& a) -> std::string& { return a.MqttConfig.TopicPrefix; }));
-  t.push_back(Text("MQTT", "ClientId", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.ClientId; }));
-  t.push_back(Text("MQTT", "CAFile", "", [](Tavolux& a) -> std::string& { return a.MqttConfig.CAFile; }));
+  t.push_back(Text("MQTT", "User", "", [](Tavolux& a) -> std::string& { return a.Feeds.MqttConfig.User; }));
+  t.push_back(Text("MQTT", "TopicPrefix", "tavolux", [](Tavolux& a) -> std::string& { return a.Feeds.MqttConfig.TopicPrefix; }));
+  t.push_back(Text("MQTT", "ClientId", "", [](Tavolux& a) -> std::string& { return a.Feeds.MqttConfig.ClientId; }));
+  t.push_back(Text("MQTT", "CAFile", "", [](Tavolux& a) -> std::string& { return a.Feeds.MqttConfig.CAFile; }));
   t.push_back(Group("MQTT", ReadMqttPassword, [](const Tavolux& a, const IniFile&, IniWriter& w) {
-    if (!a.MqttPasswordUnmoved.empty()) w.value("Password", a.MqttPasswordUnmoved);
+    if (!a.Feeds.MqttPasswordUnmoved.empty()) w.value("Password", a.Feeds.MqttPasswordUnmoved);
   }));
   return t;
 }

@@ -55,7 +55,7 @@ void StoreShowLiveAB(Tavolux& a) {
   site.StoredShowLiveAB = site.ShowLiveAB.checked;
 }
 
-void PostTrampolineResults(Tavolux& a) {
+void PostEventPdf(Tavolux& a) {
   if (!a.Form.UseFlash.checked) {
     a.Message("Trampoline results are posted to the live folders of the Flash site: turn on Options, Use Flash Applet.");
     return;
@@ -79,7 +79,7 @@ void PostTrampolineResults(Tavolux& a) {
                      }});
 }
 
-void PostSynchroDocument(Tavolux& a) {
+void PostResultsDocument(Tavolux& a) {
   if (!a.Events.ChooseEventTitle(TEditForm::SynchroPage, "Post Start Order / Results")) return;
   const std::string name = a.Events.EditForm.SynchroDocumentName(a.Events.EditForm.SynchroFileType.index);
   std::string path = a.Form.Site.PdfFile;
@@ -95,10 +95,10 @@ void PostSynchroDocument(Tavolux& a) {
   a.Events.UploadTimeTable();
 }
 
-void PostDivingFinalResults(Tavolux& a) {
+void PostFinalResultsPage(Tavolux& a) {
   if (!a.Events.ChooseEventTitle(TEditForm::FileNamePage)) return;
   const bool connected = a.Upload->Accepting();
-  a.Diving().MarkFinal();
+  a.Sport().MarkFinal();
   Extended(a, "BuildWebResults from FinalResults1click");
   a.BuildWebResults(1);
   if (connected) a.Poll.ResultsPending = true;
@@ -181,18 +181,18 @@ void HeadingsPage2Click(Tavolux& a) {
 
 void BlankFinalResults1Click(Tavolux& a) {
   std::string remote;
-  switch (a.State.ResMode) {
-    case SportMode::Diving:
+  switch (a.Sport().FinalPosting()) {
+    case FinalResultsPosting::ResultsPage:
       if (!a.Events.ChooseEventTitle(TEditForm::FileNamePage)) return;
       remote = DivingPageFileName(a.Events.EditForm.FileNameChoice(), a.Form.MastersMode.checked);
       break;
-    case SportMode::Synchro:
+    case FinalResultsPosting::Document:
       if (!a.Events.ChooseEventTitle(TEditForm::SynchroPage)) return;
       remote = a.Events.EditForm.SynchroDocumentName(1);
       break;
-    case SportMode::Trampoline:
-      a.Message("Default Final Results is not used in trampoline: an event's results are the data of its live "
-                "folder and its results.pdf (Post Final Results).");
+    case FinalResultsPosting::EventPdf:
+      a.Message("Default Final Results is not used in " + a.Sport().Name() +
+                ": an event's results are the data of its live folder and its results.pdf (Post Final Results).");
       return;
   }
   const fs::path info = a.WorkingFolder() / "info.html";
@@ -264,10 +264,10 @@ void BuildBlankSite1Click(Tavolux& a) {
 }
 
 void FinalResults1Click(Tavolux& a) {
-  switch (a.State.ResMode) {
-    case SportMode::Diving: PostDivingFinalResults(a); break;
-    case SportMode::Synchro: PostSynchroDocument(a); break;
-    case SportMode::Trampoline: PostTrampolineResults(a); break;
+  switch (a.Sport().FinalPosting()) {
+    case FinalResultsPosting::ResultsPage: PostFinalResultsPage(a); break;
+    case FinalResultsPosting::Document: PostResultsDocument(a); break;
+    case FinalResultsPosting::EventPdf: PostEventPdf(a); break;
   }
 }
 

@@ -27,13 +27,7 @@ void ClearBody(StringGrid& grid) {
   for (int c = 0; c < grid.colCount(); ++c) grid.setCell(c, 1, "");
 }
 
-const char* SportName(SportMode mode) {
-  switch (mode) {
-    case SportMode::Synchro: return "synchro";
-    case SportMode::Trampoline: return "trampoline";
-    default: return "diving";
-  }
-}
+std::string SportName(const Tavolux& app, SportMode mode) { return app.Modules.Get(mode).Name(); }
 
 }  // namespace
 
@@ -63,7 +57,7 @@ std::string DisplayFileProblem(Tavolux& app) {
   if (!lines) return {};  // locked or mid-write: the poll retries it
   std::optional<SportMode> sport = StandingsSport(*lines);
   if (sport && *sport != app.ResMode())
-    return "Not a " + std::string(SportName(app.ResMode())) + " file (" + SportName(*sport) + "): " + file;
+    return "Not a " + SportName(app, app.ResMode()) + " file (" + SportName(app, *sport) + "): " + file;
   return {};
 }
 
@@ -89,7 +83,7 @@ void SportSwitchClick(Tavolux& app, SportMode mode) {
   emit app.changed();
   const std::string current = app.Form.DisplayFile.text;
   std::string path = current.empty() ? app.WorkingFolder().string() + "/" : current;
-  if (!app.Ui().ChooseFile("Display Standings File for " + std::string(SportName(mode)), "Standings File (*.txt)|*.txt",
+  if (!app.Ui().ChooseFile("Display Standings File for " + SportName(app, mode), "Standings File (*.txt)|*.txt",
                            path) ||
       path == current)
     return;
@@ -100,41 +94,41 @@ void SportSwitchClick(Tavolux& app, SportMode mode) {
 void SportSwitch(Tavolux& app, SportMode mode) {
   app.State.ResMode = mode;
   TMainForm& m = app.Form;
-  const bool diving = mode == SportMode::Diving, synchro = mode == SportMode::Synchro,
-             tramp = mode == SportMode::Trampoline;
-  m.SportDiving.checked = diving;
-  m.SportSynchro.checked = synchro;
-  m.SportTrampoline.checked = tramp;
+  // The menu's check marks: the sport chosen.
+  m.SportDiving.checked = mode == SportMode::Diving;
+  m.SportSynchro.checked = mode == SportMode::Synchro;
+  m.SportTrampoline.checked = mode == SportMode::Trampoline;
+  const SportModule& sport = app.Sport();
+  const SportLayout l = sport.Layout();
   app.Poll.ResultsTimer.setInterval(1000);
-  m.WebTimer.setInterval(synchro ? 15000 : 5000);
+  m.WebTimer.setInterval(l.webInterval);
 
-  if (synchro) m.OutputControl.index = SpectatorTab;
-  m.UseFlash.enabled = tramp;
-  if (!tramp) m.UseFlash.checked = false;
-  app.ScreenForm.LDesc.align = tramp ? Align::Right : Align::Left;
-  m.DisplayFile2.visible = m.DisplayFile3.visible = tramp;
-  m.AutoSwitchTramp.visible = tramp;
-  app.ScreenForm.LDD.visible = app.ScreenForm.LRound.visible = !tramp;
+  if (l.spectatorFirst) m.OutputControl.index = SpectatorTab;
+  m.UseFlash.enabled = l.flashSite;
+  if (!l.flashSite) m.UseFlash.checked = false;
+  app.ScreenForm.LDesc.align = l.descriptionRight ? Align::Right : Align::Left;
+  m.DisplayFile2.visible = m.DisplayFile3.visible = sport.DisplayFileRule() == ChangeRule::NewerAcrossSlots;
+  m.AutoSwitchTramp.visible = l.autoSwitch;
+  app.ScreenForm.LDD.visible = app.ScreenForm.LRound.visible = l.roundAndDifficulty;
 
   TabControl& tabs = m.OutputControl;
   tabs.captions.assign(std::begin(kOutputCaptions), std::end(kOutputCaptions));
   tabs.captions[JudgesTab] = m.UseFlash.checked ? "Judges" : "None";
-  tabs.captions[ScoreboardTab] = tramp ? "FIG Scoreboard" : "FINA Scoreboard";
+  tabs.captions[ScoreboardTab] = l.scoreboardTab;
   tabs.tabVisible.assign(8, true);
-  for (int t : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab}) tabs.tabVisible[static_cast<std::size_t>(t)] = diving;
+  for (int t : {CommentatorTab, FinalsTab, NumberBoardTab, JudgesTab})
+    tabs.tabVisible[static_cast<std::size_t>(t)] = l.commentatorTabs;
   if (!tabs.TabShown(tabs.index)) tabs.index = SpectatorTab;
 
   m.SynchroTabs.captions = {"Setup", "&1 Order", "&2 Rank", "&3 Pres.", "&4 Score"};
-  if (synchro) m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"&5 Notes", "&6 Comb", "&7 Int Rk"});
-  else if (tramp) m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"&5 Results", "Unused", "Unused"});
-  else m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), {"Unused", "Unused", "Unused"});
+  m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), l.morePages.begin(), l.morePages.end());
 
-  app.WebLinkTarget = diving ? "/diving/Generic" : synchro ? "/synchro/Generic" : "/trampoline/Generic";
+  app.WebLinkTarget = sport.WebFolder();
   ApplyFlashOption(app);
-  m.NextPageButton.visible = !diving;
-  m.UseScoreboard.visible = diving;
-  m.SynAutoResultsMenu.visible = synchro;
-  m.BuildExcel.visible = !tramp;
+  m.NextPageButton.visible = l.nextPage;
+  m.UseScoreboard.visible = l.scoreboardInterface;
+  m.SynAutoResultsMenu.visible = l.autoResults;
+  m.BuildExcel.visible = l.tvTemplate;
   app.Competitors.mode = mode;
 
   OutputControlChange(app);
@@ -149,7 +143,7 @@ void ApplyFlashOption(Tavolux& app) {
   if (m.OutputControl.captions.size() > JudgesTab) m.OutputControl.captions[JudgesTab] = flash ? "Judges" : "None";
   m.JudgePanel.visible = flash;
   m.QVNRKTFile.visible = flash;
-  m.MastersMode.visible = app.State.ResMode == SportMode::Diving && !flash;
+  m.MastersMode.visible = app.Sport().Layout().mastersPages && !flash;
   if (flash)
     for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
   // The web timer sends the live file by name: it follows the option and the sport now.
@@ -158,14 +152,14 @@ void ApplyFlashOption(Tavolux& app) {
 
 void OutputControlChange(Tavolux& m) {
   DisplayWindows& w = m.Displays;
-  const bool diving = m.ResMode() == SportMode::Diving, synchro = m.ResMode() == SportMode::Synchro;
+  const SportLayout l = m.Sport().Layout();
   // The countdown target stays as the operator set it: a look at another
   // tab must not lose it.
   emit m.countdownClock(false);
   switch (m.Form.OutputControl.index) {
     case SpectatorTab:
-      HideAllDisplays(m, diving);
-      (synchro ? w.Synchro.visible : w.Screen.visible) = true;
+      HideAllDisplays(m, l.spectatorHidesVideo);
+      (l.ownSpectatorWindow ? w.Synchro.visible : w.Screen.visible) = true;
       break;
     case CommentatorTab:
       HideAllDisplays(m, true);

@@ -9,7 +9,7 @@
 
 #include "data/competitors.h"
 #include "data/countdown.h"
-#include "diving/diving_results_page.h"
+#include "diving/diving_module.h"
 #include "displays/window_layout.h"
 #include "app/commands.h"
 #include "app/link_status.h"
@@ -20,7 +20,7 @@
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
-#include "overlay/overlay_server.h"
+#include "synchro/synchro_module.h"
 #include "trampoline/trampoline_module.h"
 
 namespace fs = std::filesystem;
@@ -29,63 +29,6 @@ namespace {
 
 // The standings box's second line while the display file is missing.
 constexpr const char* kNoDisplayFile = "does not exist";
-
-// The moment as the standings parser of the sport read it.
-LiveValues CurrentLiveValues(Tavolux& app) {
-  LiveValues v;
-  if (app.ResMode() == SportMode::Diving) {
-    const DivingState& d = app.Diving().Data();
-    v.round = d.event.round;
-    v.nextPosition = d.event.position;
-    v.currentName = d.last.name;
-    v.nextName = d.next.name;
-    v.final = d.final;
-    v.score = d.score;
-    v.prev = d.last.previousRank;
-    v.rank = d.last.currentRank;
-    v.dd = d.lastDive.dd;
-    v.dive = d.lastDive.code;
-    v.marks.assign(d.marks.begin(), d.marks.end());
-    v.nextDd = d.nextDive.dd;
-    v.nextRank = d.next.currentRank;
-    v.nextPrev = d.next.previousRank;
-    v.nextRoutine = d.nextDive.code;
-    return v;
-  }
-  const TrampolineState& t = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State();
-  v.round = t.round;
-  v.nextPosition = t.position;
-  v.currentName = t.last.name;
-  v.nextName = t.next.name;
-  v.final = t.final;
-  v.score = t.score;
-  v.prev = t.last.previousRank;
-  v.rank = t.last.currentRank;
-  v.dd = t.difficulty;
-  // Five-character slots of the trimmed marks field, one per judge.
-  for (std::size_t at = 0; at < t.marks.size(); at += 5) v.marks.push_back(Trim(t.marks.substr(at, 5)));
-  v.nextRoutine = Trim(t.nextRoutine[0]);
-  v.nextDd = Trim(t.nextRoutine[1]);
-  v.nextRank = t.next.currentRank;
-  v.nextPrev = t.next.previousRank;
-  return v;
-}
-
-// Execution and displacement per athlete and routine.
-std::vector<PerformerScores> CurrentPerformerScores(Tavolux& app) {
-  std::vector<PerformerScores> out;
-  const TrampolineState& t = static_cast<TrampolineModule&>(app.Modules.Get(SportMode::Trampoline)).State();
-  for (const TrampolineAthlete& a : t.athletes) {
-    PerformerScores p;
-    p.name = Trim(a.name);
-    for (std::size_t r = 0; r < a.routines.size(); ++r) {
-      p.exec.push_back(RoutineScoreOf(a, r));
-      p.hd.push_back(Trim(a.seconds[r]));
-    }
-    out.push_back(std::move(p));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -132,7 +75,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                               bool canClose = true;
                               emit closeRequested(canClose);
                               return canClose;
-                            }}),
+                            },
+                            [this](const std::string& event) { return Sport().EventCode(event); }}),
       Remote(ui_, SpyForm, Displays.Sponsor,
              RemoteCopiesHooks{
                  workingFolder_ / "Resolution.ini", [this](const std::string& text) { Message(text); },
@@ -163,15 +107,20 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                    Form.CursorTimer.start();
                    emit changed();
                  }}),
+      Feeds(LiveFeedsContext{ui_, SpyForm, Form.OverlayAddress, Form.CopyOverlayAddress,
+                             [this] { return CurrentLiveState(*this); }, [this] { return Form.EventChoice.text; },
+                             [this](const std::string& text) { Message(text); },
+                             [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }},
+            Commands),
       DayLogFile(workingFolder_ / "Log") {
   Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
   Video.RegisterCommands(Commands);
   Remote.RegisterCommands(Commands);
   Events.RegisterCommands(Commands);
   // Every sport the program knows, registered once.
-  Modules.Register(std::make_unique<DivingModule>(MakeSportContext()));
-  Modules.Register(std::make_unique<SynchroModule>(MakeSportContext()));
-  Modules.Register(std::make_unique<TrampolineModule>(MakeSportContext()));
+  Modules.Register(std::make_unique<DivingModule>(MakeSportContext(), MakeSportWebContext()));
+  Modules.Register(std::make_unique<SynchroModule>(MakeSportContext(), MakeSportWebContext()));
+  Modules.Register(std::make_unique<TrampolineModule>(MakeSportContext(), MakeSportWebContext()));
 
   connect(&Form.GreenTimer, &QTimer::timeout, this, [this] { GreenTimerTimer(); });
   connect(&Timer, &SportsTimer::pressed, this,
@@ -217,23 +166,13 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
     emit changed();
   });
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
-  SynchroTv = std::make_unique<SynchroTvPage>(
-      workingFolder_,
-      SynchroTvPage::Hooks{[this](const std::string& line) { SpyForm.AddExtended(line); },
-                           [this] { return Form.Standby.checked; },
-                           [this](const std::string& local, const std::string& remote) {
-                             Upload->UploadFile(local, remote, false, "");
-                           }});
-  Synchro().Refreshed = [this] { BuildSynchroTvPage(); };
-  Upload->RebuildSynchroPage = [this] {
-    SynchroTv->Resume();
-    BuildSynchroTvPage();
-  };
+  // Posting resumed: the sport makes its live content again.
+  Upload->RebuildSynchroPage = Upload->RebuildLiveData = [this] { Sport().PostingResumed(); };
   LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
       SpyForm, Form, Form.Standby, Form.TempFileLabel, ScreenForm.ResGrid,
       workingFolder_, [this] { return State.ResMode; },
       [this](int slot) { return Form.DisplayFileSlot(slot).text; }, [this] { return Form.MainMemo.lines; },
-      [this] { return CurrentLiveValues(*this); }, [this] { return CurrentPerformerScores(*this); },
+      [this] { return Sport().Values(); }, [this] { return Sport().Scores(); },
       [this](const std::string& name) { return Competitors.FindCompetitorRow(name); },
       [this] { return Upload->Accepting(); }, [this](const std::string& text) { Message(text); },
       [this] { return Events.CurrentEvent(); },
@@ -242,14 +181,13 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       },
       &Countries, [this] { return Events.TimetablePath.empty() ? fs::path() : Events.TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
+  connect(&Poll, &ResultsPoll::processed, &Feeds, &LiveFeeds::Processed);
+  connect(this, &Tavolux::eventStatusChanged, &Feeds, &LiveFeeds::EventStatusChanged);
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
     UpdateLiveFileNames();
     Events.LoadTimetable();
   });
-  Upload->RebuildLiveData = [this] {
-    if (State.ResMode == SportMode::Trampoline) LiveData->RebuildFromDisplayFiles(1, Events.CurrentEventCode());
-  };
   WireSiteCommands(*this);
   RegisterCommands(*this);
 
@@ -262,11 +200,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   StatusTimer.start();
 }
 
-std::string Tavolux::MainLiveFileName() const {
-  if (State.ResMode == SportMode::Synchro) return SynchroTvPage::kFile;
-  if (Form.UseFlash.checked) return "data.xml";
-  return OutputMode == 2 ? "Resultsb.html" : OutputMode == 3 ? "Resultsc.html" : "Results.html";
-}
+std::string Tavolux::MainLiveFileName() const { return Sport().LiveFileName(Form.UseFlash.checked, OutputMode); }
 
 void Tavolux::UpdateLiveFileNames() {
   Upload->CompanionLiveFile = "lastfour.xml";
@@ -276,50 +210,16 @@ void Tavolux::UpdateLiveFileNames() {
 void Tavolux::BuildWebResults(int slot) {
   // The live file follows the sport and the Flash option as they are now.
   UpdateLiveFileNames();
-  switch (State.ResMode) {
-    case SportMode::Diving:
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsDiving from BuildWebResults");
-      BuildWebResultsDiving();
-      break;
-    case SportMode::Synchro: BuildSynchroTvPage(); break;
-    case SportMode::Trampoline:
-      // Trampoline publishes only the Flash data files.
-      if (!Form.UseFlash.checked) break;
-      SpyForm.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from BuildWebResults");
-      BuildWebResultsTrampoline(Form.Standby.checked ? 0 : 1, slot);
-      break;
-  }
-}
-
-void Tavolux::BuildWebResultsDiving() {
-  const std::string file = Upload->MainLiveFile;
-  const std::string stamp = PageStamp();
-  // Tests may stand another module in for the sport.
-  const auto* diving = dynamic_cast<const DivingModule*>(&Modules.Get(SportMode::Diving));
-  if (!diving) return;
-  SpyForm.AddExtended(TimeStamp() + " 38  Building file " + file);
-  DivingPageInputs in{diving->Data(), ScreenForm.ResGrid, Competitors.KnownCompetitors, Competitors.DOrder.index,
-                      Upload->Settings().BiographyHost};
-  std::string error;
-  if (!textfile::writeAtomic(workingFolder_ / file, DivingResultsHtml(in, stamp), &error))
-    throw std::runtime_error("Could not write " + file + ": " + error);
-  SpyForm.AddExtended(TimeStamp() + " 39  Finished building file " + file);
-}
-
-void Tavolux::BuildWebResultsTrampoline(int kind, int slot) {
-  LiveData->BuildWebResultsTrampoline(kind, Events.CurrentEventCode(), slot);
-}
-
-void Tavolux::BuildSynchroTvPage() {
-  const auto* synchro = dynamic_cast<const SynchroModule*>(&Modules.Get(SportMode::Synchro));
-  if (!synchro) return;
-  const UploadSettings& web = Upload->Settings();
-  SynchroTvInputs in{SynchroForm.ResGrid, synchro->Event(), Countries, Form.UseCountryMode.checked,
-                     Form.ShowChamp.checked, web.StyleHost, web.FontHost};
-  SynchroTv->BuildSynchroTvPage(in, synchro->Parsed());
+  Sport().BuildWeb(slot);
 }
 
 Tavolux::~Tavolux() = default;
+
+SportWebContext Tavolux::MakeSportWebContext() {
+  return SportWebContext{[this] { return Upload.get(); }, [this] { return LiveData.get(); },
+                         [this] { return Events.CurrentEventCode(); }, [this] { return Form.UseFlash.checked; },
+                         [this] { return Form.Standby.checked; }, &Competitors};
+}
 
 SportContext Tavolux::MakeSportContext() {
   return SportContext{
@@ -466,7 +366,7 @@ void Tavolux::DisplayFileDblClick(int slot) {
   if (Form.CreateStandingstxt1.checked) SaveOutputStandings();
   Poll.LastFileAge = fileAge(copy);
   if (Upload->Accepting() && !Form.Standby.checked) {
-    BuildWebResultsTrampoline(1, slot);
+    sport.PublishSlot(slot);
     for (const std::string& name : {Upload->MainLiveFile, Upload->CompanionLiveFile})
       Upload->UploadFile((workingFolder_ / name).string(), name, false, "");
   }
@@ -499,11 +399,7 @@ bool Tavolux::SportLoaded() const {
 }
 
 void Tavolux::ButtonAction(bool start, bool required) {
-  if (State.ResMode != SportMode::Synchro) return;
-  SynchroModule& synchro = Synchro();
-  if (start && Form.OutputControl.index == ScoreboardTab) synchro.SynStartStopClick();
-  if (required && Form.ShowRequired.visible) synchro.ShowRequiredClick();
-  emit changed();
+  if (Sport().TimerPress(start, required)) emit changed();
 }
 
 void Tavolux::ClockTimerTimer() {

@@ -12,8 +12,7 @@
 
 #include "app/command_registry.h"
 #include "app/event_desk.h"
-#include "app/live_overlay.h"
-#include "app/live_mqtt.h"
+#include "app/live_feeds.h"
 #include "app/main_form.h"
 #include "app/remote_copies.h"
 #include "app/results_poll.h"
@@ -28,9 +27,7 @@
 #include "displays/display_context.h"
 #include "displays/display_windows.h"
 #include "displays/sport_context.h"
-#include "diving/diving_module.h"
-#include "mqtt/mqtt_publisher.h"
-#include "synchro/synchro_module.h"
+#include "web/sport_web.h"
 #include "platform/qt/dde_link.h"
 #include "platform/day_log.h"
 #include "platform/file_age.h"
@@ -94,27 +91,14 @@ class Tavolux : public QObject {
   EventDesk Events;
   RemoteCopies Remote;
   std::unique_ptr<UploadChannel> Upload;
-  std::unique_ptr<SynchroTvPage> SynchroTv;
-  // The synchro web page from the spectator grid as it stands.
-  void BuildSynchroTvPage();
-  OverlaySettings OverlayConfig;
-  // Why the overlay could not start (empty: it did, or it is off).
-  std::string OverlayFailure;
-  // The live overlay, while it runs.
-  std::unique_ptr<OverlayServer> Overlay;
-  MqttSettings MqttConfig;
-  // A password found in Resolution.ini that MQTT.ini could not take: it stays
-  // where it was rather than being lost.
-  std::string MqttPasswordUnmoved;
-  // The broker link, while [MQTT] Enabled, and the sequence of its documents.
-  std::unique_ptr<MqttPublisher> Mqtt;
-  std::uint64_t MqttSequence = 0;
+  // The live overlay and MQTT.
+  LiveFeeds Feeds;
   // The live data files of Flash mode.
   std::unique_ptr<LiveDataFiles> LiveData;
   // The welcome window of a first start with windows, once opened.
   std::unique_ptr<TWelcomeForm> Welcome;
   // The "Output File" menu: which page is the live file (1 Results.html,
-  // 2 Resultsb.html, 3 Resultsc.html); Flash and synchro have their own.
+  // 2 Resultsb.html, 3 Resultsc.html); the sport may have its own.
   int OutputMode = 1;
   std::string MainLiveFileName() const;
   // The upload channel's main and companion live files, from the mode, the
@@ -122,9 +106,6 @@ class Tavolux : public QObject {
   void UpdateLiveFileNames();
   // The web build of the current sport after a run; `slot` is the display file.
   void BuildWebResults(int slot);
-  void BuildWebResultsDiving();
-  // Rebuilds the live data files of the current event from display file n.
-  void BuildWebResultsTrampoline(int kind, int slot);
   // The titles the upload counter writes ("7 uploads", "T X - 7 uploads");
   // empty until the first upload.
   std::string AppTitle, WindowCaption;
@@ -146,10 +127,9 @@ class Tavolux : public QObject {
   void Redraw() {
     if (SportLoaded()) Sport().Rerun();
   }
-  DivingModule& Diving() const { return static_cast<DivingModule&>(Modules.Get(SportMode::Diving)); }
-  SynchroModule& Synchro() const { return static_cast<SynchroModule&>(Modules.Get(SportMode::Synchro)); }
   // What every sport module is given.
   SportContext MakeSportContext();
+  SportWebContext MakeSportWebContext();
   // What the display windows draw from.
   DisplayContext MakeDisplayContext() { return {Displays, State, Form, Sources}; }
 
@@ -162,7 +142,7 @@ class Tavolux : public QObject {
   void ClockTimerTimer();
   void FormActivate();
   void FormDeactivate();
-  // A Sports Timer press: the clock on the scoreboard page, then the next element.
+  // A Sports Timer press, for the sport to act on.
   void ButtonAction(bool start, bool required);
 
   // Whether a display file the sport reads is there.

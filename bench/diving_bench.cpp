@@ -9,6 +9,7 @@
 
 #include "bench/bench_app.h"
 #include "core/text_ops.h"
+#include "diving/diving_module.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ std::vector<std::string> TwoHundredDivers() {
 
 void BM_DivingPass(benchmark::State& state) {
   BenchApp bench("diving_bench", SportMode::Diving, static_cast<int>(state.range(0)), TwoHundredDivers());
-  for (auto _ : state) bench.App().Diving().DivingParse();
+  for (auto _ : state) static_cast<DivingModule&>(bench.App().Modules.Get(SportMode::Diving)).DivingParse();
 }
 BENCHMARK(BM_DivingPass)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 

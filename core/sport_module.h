@@ -1,6 +1,11 @@
 #pragma once
 // A sport as the results poll and the operator window see it. Each sport
 // folder has one; the composition root registers them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/live_values.h"
 #include "core/sport_mode.h"
 
 // How a sport's display files count as changed.
@@ -11,6 +16,51 @@ enum class ChangeRule {
   // Up to three display files, each parsed as it is loaded; only a newer
   // time counts, so the most recently written file wins.
   NewerAcrossSlots,
+};
+
+// How "Post Final Results" sends a sport's final results to the site.
+enum class FinalResultsPosting {
+  // The live page marked final, under the file name of the chosen event.
+  ResultsPage,
+  // A PDF document the operator chooses, named by the chosen event.
+  Document,
+  // The meet manager's PDF of the chosen event, to its live folder.
+  EventPdf,
+};
+
+// What the operator window offers while a sport is chosen.
+struct SportLayout {
+  // Milliseconds between the web timer's uploads of the live file.
+  int webInterval = 5000;
+  // The sport opens on the spectator tab.
+  bool spectatorFirst = false;
+  // "Use Flash Applet" can be ticked: the Flash site has this sport's live folders.
+  bool flashSite = false;
+  // The spectator window: the description right-aligned, round and difficulty shown.
+  bool descriptionRight = false;
+  bool roundAndDifficulty = true;
+  // "Automatically switch between FIG Scb and Spectator".
+  bool autoSwitch = false;
+  // The scoreboard tab's caption.
+  std::string scoreboardTab = "FINA Scoreboard";
+  // The commentator, finals, number board and judges tabs.
+  bool commentatorTabs = false;
+  // The board pages after "Setup" and "&1 Order" ... "&4 Score".
+  std::vector<std::string> morePages{"Unused", "Unused", "Unused"};
+  bool nextPage = true;             // "&Next Page"
+  bool scoreboardInterface = false; // "Use QVN PYO Scoreboard Interface"
+  bool autoResults = false;         // the automatic results menu
+  bool tvTemplate = true;           // "Build Excel Template (TV)"
+  bool mastersPages = false;        // masters mode, without Flash
+  // The spectator tab shows the sport's own window, not the screen window,
+  // and whether it hides the video window.
+  bool ownSpectatorWindow = false;
+  bool spectatorHidesVideo = false;
+  // The number board: its letter keys choose the page, the picture of its
+  // pages on the setup tab, and its size as the setup's title gives it.
+  bool boardLetterKeys = true;
+  bool boardPicture = false;
+  std::string boardSize;
 };
 
 class SportModule {
@@ -51,4 +101,57 @@ class SportModule {
   virtual void PageGrids() {}
   // After a processing run every grid starts again at its first row.
   virtual void ResetPaging() {}
+
+  virtual SportLayout Layout() const { return {}; }
+  // Its name in messages ("diving").
+  virtual std::string Name() const { return "this sport"; }
+  // The code of an event's live folder, from the event as Resolution.ini
+  // holds it ([Phase] Current: a name or a code).
+  virtual std::string EventCode(const std::string& event) const { return event; }
+  // Its folder on the results site.
+  virtual std::string WebFolder() const { return "/" + Name() + "/Generic"; }
+  // The last run as the live overlay and MQTT serve it.
+  virtual LiveState Live() const { return {}; }
+  // The last run as the live data files of the results site read it.
+  virtual LiveValues Values() const { return {}; }
+  virtual std::vector<PerformerScores> Scores() const { return {}; }
+
+  // The page the upload channel sends as the live file, from the Flash
+  // option and the "Output File" choice (1 Results.html, 2 Resultsb.html,
+  // 3 Resultsc.html).
+  virtual std::string LiveFileName(bool flash, int outputMode) const {
+    if (flash) return "data.xml";
+    return outputMode == 2 ? "Resultsb.html" : outputMode == 3 ? "Resultsc.html" : "Results.html";
+  }
+  // The sport's web build after a processing run; `slot` is the display file.
+  virtual void BuildWeb(int slot) { (void)slot; }
+  // The web results of one event again after its status changed (mode 1
+  // running, 2 finished); `from` names the caller in the log. False when the
+  // sport had nothing to build.
+  virtual bool RebuildEventWeb(const std::string& code, int mode, const std::string& from) {
+    (void)code, (void)mode, (void)from;
+    return false;
+  }
+  // Web posting resumed after a pause: the live content is made again.
+  virtual void PostingResumed() {}
+  // A display file forced in by a double click: its live files at once.
+  virtual void PublishSlot(int slot) { (void)slot; }
+  virtual FinalResultsPosting FinalPosting() const { return FinalResultsPosting::ResultsPage; }
+  // The operator posts the final results: the standings read as final.
+  virtual void MarkFinal() {}
+
+  // A Sports Timer press; true when the sport acted on it.
+  virtual bool TimerPress(bool start, bool required) {
+    (void)start, (void)required;
+    return false;
+  }
+  // One of the sport's own buttons by name; false when it has none so named.
+  virtual bool Command(std::string_view name) {
+    (void)name;
+    return false;
+  }
+  // Whether "Build Excel Template (TV)" draws the standings again.
+  virtual bool RerunsOnTvOption() const { return false; }
+  // Whether a frozen board still parses on every change.
+  virtual bool ParsesWhileFrozen() const { return false; }
 };

@@ -2,11 +2,17 @@
 
 #include <QDateTime>
 
-#include "displays/grid_paging.h"
-#include "diving/diving_parse.h"
+#include <stdexcept>
 
-DivingModule::DivingModule(const SportContext& context)
+#include "displays/grid_paging.h"
+#include "diving/diving_live.h"
+#include "diving/diving_parse.h"
+#include "diving/diving_results_page.h"
+#include "platform/text_file.h"
+
+DivingModule::DivingModule(const SportContext& context, SportWebContext web)
     : ctx_(context),
+      web_(std::move(web)),
       screens_(ctx_.windows, ctx_.countries, ctx_.state.Metrics, competitorNames_,
                DivingScreenLinks{&ctx_.controls.ShowOfficial, &ctx_.controls.NextPageButton, ctx_.sendScbLine,
                                  [this] { EightSecondDelay.start(); }, [this] { ctx_.ui.PumpMessages(); },
@@ -88,4 +94,35 @@ void DivingModule::ResetPaging() {
   w.Screen.ResGrid.topRow = 1;
   w.Commentator.ResGrid.topRow = 1;
   if (ctx_.state.VideoScreenAvailable) w.Video.ResGrid.topRow = 1;
+}
+
+LiveState DivingModule::Live() const { return LiveFromDiving(data_, ctx_.windows.NumberBoard); }
+
+LiveValues DivingModule::Values() const { return LiveValuesFromDiving(data_); }
+
+void DivingModule::BuildWeb(int slot) {
+  (void)slot;
+  ctx_.log.AddExtended(TimeStamp() + " BuildWebResultsDiving from BuildWebResults");
+  BuildResultsPage();
+}
+
+bool DivingModule::RebuildEventWeb(const std::string& code, int mode, const std::string& from) {
+  (void)code, (void)mode;
+  ctx_.log.AddExtended(TimeStamp() + " BuildWebResultsDiving from " + from);
+  BuildResultsPage();
+  return true;
+}
+
+void DivingModule::BuildResultsPage() {
+  if (!web_.upload || !web_.competitors) return;
+  const UploadChannel& upload = *web_.upload();
+  const std::string file = upload.MainLiveFile;
+  const std::string stamp = PageStamp();
+  ctx_.log.AddExtended(TimeStamp() + " 38  Building file " + file);
+  DivingPageInputs in{data_, ctx_.windows.Screen.ResGrid, web_.competitors->KnownCompetitors,
+                      web_.competitors->DOrder.index, upload.Settings().BiographyHost};
+  std::string error;
+  if (!textfile::writeAtomic(ctx_.workingFolder / file, DivingResultsHtml(in, stamp), &error))
+    throw std::runtime_error("Could not write " + file + ": " + error);
+  ctx_.log.AddExtended(TimeStamp() + " 39  Finished building file " + file);
 }

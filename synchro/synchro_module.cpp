@@ -12,10 +12,18 @@
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "synchro/synchro_lines.h"
+#include "synchro/synchro_live.h"
 #include "synchro/synchro_parse.h"
 
-SynchroModule::SynchroModule(const SportContext& context, std::function<double()> now)
+SynchroModule::SynchroModule(const SportContext& context, SportWebContext web, std::function<double()> now)
     : ctx_(context),
+      web_(std::move(web)),
+      tv_(ctx_.workingFolder,
+          SynchroTvPage::Hooks{[this](const std::string& line) { ctx_.log.AddExtended(line); },
+                               [this] { return web_.standby && web_.standby(); },
+                               [this](const std::string& local, const std::string& remote) {
+                                 if (web_.upload) web_.upload()->UploadFile(local, remote, false, "");
+                               }}),
       board_(ctx_.windows, ctx_.controls, ctx_.countries, ctx_.sendScbLine),
       clock_(ctx_.controls, ctx_.windows.NumberBoard, ctx_.ui, ctx_.sendScbLine, std::move(now)) {
   QObject::connect(&clock_.SynClockTimer, &QTimer::timeout, [this] {
@@ -88,7 +96,7 @@ void SynchroModule::SynchroRefresh() {
     textfile::writeLines(ctx_.workingFolder / "QVN-Synchro.xml",
                          board_.TvLines(event_, o, c.MainMemo.lines, stamp.toStdString()));
   }
-  if (Refreshed) Refreshed();
+  BuildTvPage();
 }
 
 void SynchroModule::PageChanged(bool redraw) {
@@ -167,4 +175,40 @@ void SynchroModule::ShowStandingsClick() {
   // The editor's title, also when it was cancelled.
   line(0, CentreInWidth(standingsTitle_, 32));
   line(1, "");
+}
+
+LiveState SynchroModule::Live() const {
+  return LiveFromSynchro(event_, ctx_.windows.Synchro, ctx_.windows.NumberBoard);
+}
+
+void SynchroModule::BuildTvPage() {
+  if (!web_.upload) return;
+  const UploadSettings& web = web_.upload()->Settings();
+  const ResultsControls& c = ctx_.controls;
+  SynchroTvInputs in{ctx_.windows.Synchro.ResGrid, event_, ctx_.countries, c.UseCountryMode.checked,
+                     c.ShowChamp.checked, web.StyleHost, web.FontHost};
+  tv_.BuildSynchroTvPage(in, parsed_);
+}
+
+bool SynchroModule::RebuildEventWeb(const std::string& code, int mode, const std::string& from) {
+  (void)code, (void)mode;
+  ctx_.log.AddExtended(TimeStamp() + " BuildSynchroTvPage from " + from);
+  BuildTvPage();
+  return true;
+}
+
+bool SynchroModule::TimerPress(bool start, bool required) {
+  if (start && ctx_.outputTab && ctx_.outputTab() == ScoreboardTab) SynStartStopClick();
+  if (required && ctx_.controls.ShowRequired.visible) ShowRequiredClick();
+  return true;
+}
+
+bool SynchroModule::Command(std::string_view name) {
+  if (name == "SynStartStop") SynStartStopClick();
+  else if (name == "SynReset") SynResetClick();
+  else if (name == "ShowRequired") ShowRequiredClick();
+  else if (name == "BuildStandings") SynchroStandingsClick();
+  else if (name == "ShowStandings") ShowStandingsClick();
+  else return false;
+  return true;
 }

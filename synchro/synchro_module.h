@@ -8,11 +8,14 @@
 #include "synchro/routine_clock.h"
 #include "synchro/synchro_board.h"
 #include "synchro/synchro_event.h"
+#include "synchro/synchro_tv_page.h"
+#include "web/event_codes.h"
+#include "web/sport_web.h"
 
 class SynchroModule : public SportModule {
  public:
   // `now` is the routine clock's time source (tests put their own).
-  explicit SynchroModule(const SportContext& context, std::function<double()> now = {});
+  explicit SynchroModule(const SportContext& context, SportWebContext web = {}, std::function<double()> now = {});
 
   SportMode Mode() const override { return SportMode::Synchro; }
   // A bad file ends this refresh only: it is logged and the poll goes on.
@@ -25,6 +28,31 @@ class SynchroModule : public SportModule {
   void Legends(int scrollCounter) override;
   void PageGrids() override;
   void ResetPaging() override;
+
+  std::string Name() const override { return "synchro"; }
+  SportLayout Layout() const override {
+    SportLayout l;
+    l.webInterval = 15000;
+    l.spectatorFirst = l.autoResults = l.ownSpectatorWindow = l.boardPicture = true;
+    l.boardSize = "12x32";
+    l.morePages = {"&5 Notes", "&6 Comb", "&7 Int Rk"};
+    return l;
+  }
+  std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }
+  LiveState Live() const override;
+  // Synchro has one live page, whatever the Flash option and the output file.
+  std::string LiveFileName(bool, int) const override { return SynchroTvPage::kFile; }
+  void BuildWeb(int) override { BuildTvPage(); }
+  // Synchro publishes its one page, whatever the event.
+  bool RebuildEventWeb(const std::string& code, int mode, const std::string& from) override;
+  void PostingResumed() override {
+    tv_.Resume();
+    BuildTvPage();
+  }
+  FinalResultsPosting FinalPosting() const override { return FinalResultsPosting::Document; }
+  // The clock on the scoreboard page, then the next element.
+  bool TimerPress(bool start, bool required) override;
+  bool Command(std::string_view name) override;
 
   // The synchro page buttons.
   void SynStartStopClick() { clock_.SynStartStopClick(event_); }
@@ -43,13 +71,15 @@ class SynchroModule : public SportModule {
   const SynchroEvent& Event() const { return event_; }
   // A parse has run since start-up.
   bool Parsed() const { return parsed_; }
-  // Called at the end of each refresh (the web page follows it).
-  std::function<void()> Refreshed;
+  // The web page from the spectator grid as it stands (after each refresh).
+  void BuildTvPage();
 
  private:
   SynchroBoardOptions Options() const;
 
   SportContext ctx_;
+  SportWebContext web_;
+  SynchroTvPage tv_;
   SynchroEvent event_;
   SynchroBoard board_;
   RoutineClock clock_;

@@ -4,13 +4,14 @@
 
 #include "core/text_ops.h"
 #include "displays/grid_paging.h"
+#include "trampoline/trampoline_live.h"
 
 namespace {
 constexpr int kSpectatorTab = 0, kScoreboardTab = 7;
 }  // namespace
 
-TrampolineModule::TrampolineModule(const SportContext& context)
-    : ctx_(context), board_(ctx_.windows, ctx_.controls, ctx_.countries, ctx_.sendScbLine) {
+TrampolineModule::TrampolineModule(const SportContext& context, SportWebContext web)
+    : ctx_(context), web_(std::move(web)), board_(ctx_.windows, ctx_.controls, ctx_.countries, ctx_.sendScbLine) {
   TrampTimer.setInterval(12000);
   TrampTimer.setSingleShot(true);
   QObject::connect(&TrampTimer, &QTimer::timeout,
@@ -83,4 +84,32 @@ void TrampolineModule::NextPage() { board_.NextPage(state_, Options()); }
 void TrampolineModule::PageGrids() {
   PageGrid(ctx_.windows.Screen.ResGrid, true);
   RefitSpectatorGrid(ctx_.windows.Screen);
+}
+
+LiveState TrampolineModule::Live() const { return LiveFromTrampoline(state_, ctx_.windows.NumberBoard); }
+
+LiveValues TrampolineModule::Values() const { return LiveValuesFromTrampoline(state_); }
+
+std::vector<PerformerScores> TrampolineModule::Scores() const { return PerformerScoresFromTrampoline(state_); }
+
+void TrampolineModule::BuildWeb(int slot) {
+  if (!FlashSite()) return;
+  ctx_.log.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from BuildWebResults");
+  web_.liveData()->BuildWebResultsTrampoline(web_.standby() ? 0 : 1, web_.eventCode(), slot);
+}
+
+// The data files belong to the Flash site only; the HTML site has none.
+bool TrampolineModule::RebuildEventWeb(const std::string& code, int mode, const std::string& from) {
+  if (!FlashSite()) return false;
+  ctx_.log.AddExtended(TimeStamp() + " BuildWebResultsTrampoline from " + from);
+  for (int slot = 1; slot <= 3; ++slot) web_.liveData()->BuildWebResultsTrampoline(mode, code, slot);
+  return true;
+}
+
+void TrampolineModule::PostingResumed() {
+  if (web_.liveData) web_.liveData()->RebuildFromDisplayFiles(1, web_.eventCode());
+}
+
+void TrampolineModule::PublishSlot(int slot) {
+  if (web_.liveData) web_.liveData()->BuildWebResultsTrampoline(1, web_.eventCode(), slot);
 }

@@ -8,10 +8,12 @@
 #include "displays/sport_context.h"
 #include "trampoline/trampoline_board.h"
 #include "trampoline/trampoline_parse.h"
+#include "web/event_codes.h"
+#include "web/sport_web.h"
 
 class TrampolineModule : public SportModule {
  public:
-  explicit TrampolineModule(const SportContext& context);
+  explicit TrampolineModule(const SportContext& context, SportWebContext web = {});
 
   SportMode Mode() const override { return SportMode::Trampoline; }
   ChangeRule DisplayFileRule() const override { return ChangeRule::NewerAcrossSlots; }
@@ -27,6 +29,29 @@ class TrampolineModule : public SportModule {
   void PageGrids() override;
   void ResetPaging() override { ctx_.windows.Screen.ResGrid.topRow = 1; }
 
+  std::string Name() const override { return "trampoline"; }
+  SportLayout Layout() const override {
+    SportLayout l;
+    l.flashSite = l.descriptionRight = l.autoSwitch = true;
+    l.roundAndDifficulty = l.tvTemplate = false;
+    l.scoreboardTab = "FIG Scoreboard";
+    l.boardSize = "10x32";
+    l.morePages = {"&5 Results", "Unused", "Unused"};
+    return l;
+  }
+  std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }
+  LiveState Live() const override;
+  LiveValues Values() const override;
+  std::vector<PerformerScores> Scores() const override;
+  // Trampoline publishes only the live data files of the Flash site.
+  void BuildWeb(int slot) override;
+  bool RebuildEventWeb(const std::string& code, int mode, const std::string& from) override;
+  void PostingResumed() override;
+  void PublishSlot(int slot) override;
+  FinalResultsPosting FinalPosting() const override { return FinalResultsPosting::EventPdf; }
+  // Trampoline parses on any change; the others refresh when the board thaws.
+  bool ParsesWhileFrozen() const override { return true; }
+
   // Parse, controller lines, FIG scoreboard, spectator window. Throws
   // ConversionError on a number that does not parse; what was written stays.
   void TrampolineParse();
@@ -38,7 +63,11 @@ class TrampolineModule : public SportModule {
  private:
   TrampolineBoardOptions Options() const;
 
+  // The Flash option is on and the data files are there to build.
+  bool FlashSite() const { return web_.liveData && web_.flash && web_.flash(); }
+
   SportContext ctx_;
+  SportWebContext web_;
   TrampolineState state_;
   TrampolineBoard board_;
 };

@@ -10,23 +10,8 @@
 
 #include "core/controls.h"
 #include "core/country_table.h"
+#include "core/live_values.h"
 #include "web/event_file.h"
-
-// What the standings parser of the sport says about the moment.
-struct LiveValues {
-  std::string round, nextPosition;      // as read (two characters)
-  std::string currentName, nextName;    // empty current: the event waits to start
-  bool final = false;
-  std::string score, prev, rank, dd, dive;
-  std::vector<std::string> marks;       // judge k's mark at k-1, trimmed
-  std::string nextDd, nextRank, nextPrev, nextRoutine;
-};
-
-// Trampoline execution and horizontal displacement of one performer, by round.
-struct PerformerScores {
-  std::string name;  // trimmed
-  std::vector<std::string> exec, hd;
-};
 
 struct LiveDataInputs {
   int kind = 1;  // 0 start list, 1 live, 2 final results

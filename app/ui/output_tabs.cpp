@@ -278,8 +278,8 @@ void OutputTabsWidget::RefreshScreens() {
       names << FromCp1252(s.name);
     }
     // The spectator tab places the window of the sport in use.
-    DisplayId shown = row.slot == ScreenSlot::Spectator && main_.State.ResMode == SportMode::Synchro ? DisplayId::Synchro
-                                                                                                  : DisplayId::Screen;
+    DisplayId shown = row.slot == ScreenSlot::Spectator && main_.Sport().Layout().ownSpectatorWindow ? DisplayId::Synchro
+                                                                                                     : DisplayId::Screen;
     for (int i = 0; i < kDisplayIds && row.slot != ScreenSlot::Spectator; ++i)
       if (SlotOf(static_cast<DisplayId>(i)) == row.slot) shown = static_cast<DisplayId>(i);
     const std::string note = ScreenNote(choice, screens.screens, screens.Placed(shown));
@@ -380,16 +380,15 @@ void OutputTabsWidget::Refresh() {
   // On the scoreboard tab the setup is the "Setup" page of the board pages.
   numberBoardSetup_->setVisible(index != ScoreboardTab || main_.Form.SynchroTabs.index == 0);
   // What the sport shows of these tabs, as the sport switch set it.
-  const bool diving = main_.State.ResMode == SportMode::Diving;
+  const SportLayout layout = main_.Sport().Layout();
   const TabControl& tabs = main_.Form.OutputControl;
   for (int tab = 0; tab < count(); ++tab) {
     setTabVisible(tab, tabs.TabShown(tab));
     if (static_cast<std::size_t>(tab) < tabs.captions.size())
       setTabText(tab, QString::fromStdString(cp1252::toUtf8(tabs.captions[static_cast<std::size_t>(tab)])));
   }
-  numberBoardImage_->setVisible(main_.State.ResMode == SportMode::Synchro);
-  numberBoardSetup_->setTitle(QString::fromLatin1(diving                         ? "Screen Size"
-                                                  : main_.State.ResMode == SportMode::Synchro ? "Screen Size (12x32)"
-                                                                             : "Screen Size (10x32)"));
+  numberBoardImage_->setVisible(layout.boardPicture);
+  numberBoardSetup_->setTitle(QString::fromStdString(layout.boardSize.empty() ? std::string("Screen Size")
+                                                                              : "Screen Size (" + layout.boardSize + ")"));
   refreshing_ = false;
 }

@@ -70,7 +70,7 @@ int RunWindows(const CommandLine& cl, int argc, char** argv) {
   // The board's own letter keys choose its page in synchro and trampoline.
   displays.numberBoardKey = [&app](QKeyEvent* event) {
     QString text = event->text();
-    if (app.ResMode() == SportMode::Diving || text.size() != 1 || !text[0].isPrint()) return;
+    if (!app.Sport().Layout().boardLetterKeys || text.size() != 1 || !text[0].isPrint()) return;
     char key = static_cast<char>(text[0].toLatin1());
     app.Guarded("NumberBoardKey", [&] { OperatorKey(app, key); });
   };

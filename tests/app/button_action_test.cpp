@@ -6,6 +6,7 @@
 #include "displays/window_layout.h"
 #include "tests/support/app_test_util.h"
 #include "tests/support/synchro_fixture.h"
+#include "synchro/synchro_module.h"
 #include "tests/support/trampoline_fixture.h"
 #include "trampoline/trampoline_module.h"
 
@@ -37,7 +38,8 @@ class ButtonActionTest : public WorkingFolderTest {
     app_ = std::make_unique<Tavolux>(dir_, ui_);
     StartUp(*app_);
   }
-  bool Running() { return app_->Synchro().Clock().Running(); }
+  SynchroModule& Synchro() { return static_cast<SynchroModule&>(app_->Modules.Get(SportMode::Synchro)); }
+  bool Running() { return Synchro().Clock().Running(); }
   AnsweringUi ui_;
   std::unique_ptr<Tavolux> app_;
 };
@@ -79,7 +81,7 @@ TEST_F(ButtonActionTest, BothFlagsActInOrderAndAHiddenElementsButtonIgnoresTheSe
 
 TEST_F(ButtonActionTest, ARefreshOrPageChangeWhileTheClockRunsKeepsTheOperatorsStop) {
   Tavolux& a = *app_;
-  SynchroModule& s = a.Synchro();
+  auto& s = static_cast<SynchroModule&>(a.Modules.Get(SportMode::Synchro));
   a.State.ResMode = SportMode::Synchro;
   a.Form.OutputControl.index = ScoreboardTab;
   a.Form.SynchroTabs.index = 3;
@@ -110,7 +112,7 @@ TEST_F(ButtonActionTest, ARefreshOrPageChangeWhileTheClockRunsKeepsTheOperatorsS
 }
 
 TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {
-  SynchroModule& s = app_->Synchro();
+  SynchroModule& s = Synchro();
   ui_.answer = false;  // Cancel: nothing is written
   s.SynchroStandingsClick();
   EXPECT_EQ(ui_.messages, (std::vector<std::string>{"Could not find Synchrostanding.txt"}));
@@ -135,7 +137,7 @@ TEST_F(ButtonActionTest, ShowingCustomStandingsWithoutAFileTitlesTheBoardFromThe
     bool ok;
     const char* title;
   } cases[] = {{false, "Trophy Standings"}, {true, "Club Trophy"}};
-  SynchroModule& s = app_->Synchro();
+  SynchroModule& s = Synchro();
   TNumberBoardForm& board = app_->NumberBoardForm;
   for (const Case& c : cases) {
     std::filesystem::remove(dir_ / "SynchroStanding.txt");

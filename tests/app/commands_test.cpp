@@ -78,6 +78,8 @@ class CountingSport : public SportModule {
   SportMode Mode() const override { return mode_; }
   void Process() override {}
   void Rerun() override { ++*reruns_; }
+  // As the real trampoline module answers.
+  bool ParsesWhileFrozen() const override { return mode_ == SportMode::Trampoline; }
 
  private:
   SportMode mode_;

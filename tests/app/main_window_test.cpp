@@ -512,8 +512,8 @@ TEST_F(MainWindowTest, AnOpenErrorBoxNeverHoldsTheOutputs) {
   MainWindow window(main);
   window.show();
   ui.SetWindow(&window);
-  StartOverlay(main, FreeLoopbackPort());
-  ASSERT_TRUE(main.Overlay && main.Overlay->Listening());
+  main.Feeds.StartOverlay(FreeLoopbackPort());
+  ASSERT_TRUE(main.Feeds.Overlay && main.Feeds.Overlay->Listening());
   if (!main.Form.CreateStandingstxt1.checked) CreateStandingstxt1Click(main);
   std::filesystem::create_directories(dir_ / "Results.html");  // the live page cannot be written
   const std::filesystem::path file = dir_ / "Standing.txt";
@@ -544,7 +544,7 @@ TEST_F(MainWindowTest, AnOpenErrorBoxNeverHoldsTheOutputs) {
   ASSERT_TRUE(textfile::writeLines(file, next.lines));
   ASSERT_TRUE(waitFor([&] {
     return Read(dir_ / "Output" / "Standings.txt").find("NEWNAME") != std::string::npos &&
-           main.Overlay->Document().contains("NEWNAME");
+           main.Feeds.Overlay->Document().contains("NEWNAME");
   }));
   EXPECT_TRUE(errorBox());  // still waiting for its answer
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -167,7 +167,7 @@ TEST_F(MqttE2eTest, EventStatusesAndTheStatusLine) {
   Tavolux app(dir_, ui);
   StartUp(app);
   EXPECT_EQ(app.Form.MqttStatus.text, "off");
-  StartMqtt(app);
+  app.Feeds.StartMqtt();
   const std::string address = "127.0.0.1:" + std::to_string(broker_->port);
   ASSERT_TRUE(SpinUntil([&] {
     UpdateLinkStatus(app);
@@ -215,7 +215,7 @@ TEST_F(MqttE2eTest, EachSportsEventCodeNamesItsTopics) {
     Tavolux app(dir_, ui);
     StartUp(app);
     ASSERT_EQ(SportNumber(app.ResMode()), c.sport);
-    StartMqtt(app);
+    app.Feeds.StartMqtt();
     const std::string topic = std::string("hall/event/") + c.level;
     ASSERT_TRUE(SpinUntil([&] { return hall.Last(topic + "/live").has_value(); }));
     app.Form.EventStatus.index = 3;  // "f"
@@ -255,7 +255,7 @@ TEST_F(MqttE2eTest, TheTopicPrefixIsUtf8OrRefusedWithAStatus) {
     RecordingUi ui;
     Tavolux app(dir_, ui);
     StartUp(app);
-    StartMqtt(app);
+    app.Feeds.StartMqtt();
     if (*c.status) {
       ASSERT_TRUE(SpinUntil([&] {
         UpdateLinkStatus(app);
@@ -264,7 +264,7 @@ TEST_F(MqttE2eTest, TheTopicPrefixIsUtf8OrRefusedWithAStatus) {
       EXPECT_EQ(app.Form.MqttStatus.color, LinkColor(LinkLevel::Failed));
       EXPECT_NE(ui.messages[0].find(std::string("now \"") + c.prefix + "\""), std::string::npos) << ui.messages[0];
       // The operator's setting is kept as typed.
-      EXPECT_EQ(app.MqttConfig.TopicPrefix, c.prefix);
+      EXPECT_EQ(app.Feeds.MqttConfig.TopicPrefix, c.prefix);
     } else {
       ASSERT_TRUE(SpinUntil([&] { return all.Last(c.topic).has_value(); }));
       UpdateLinkStatus(app);
@@ -301,8 +301,8 @@ TEST_F(MqttE2eTest, WrongCredentialsReachTheOperatorOnce) {
   RecordingUi ui;
   Tavolux app(dir_, ui);
   StartUp(app);
-  StartMqtt(app);
-  ASSERT_TRUE(SpinUntil([&] { return app.Mqtt->Status().attempts >= 2 && !ui.messages.empty(); }, 15000));
+  app.Feeds.StartMqtt();
+  ASSERT_TRUE(SpinUntil([&] { return app.Feeds.Mqtt->Status().attempts >= 2 && !ui.messages.empty(); }, 15000));
   UpdateLinkStatus(app);
   EXPECT_EQ(app.Form.MqttStatus.text, "refused: user name or password not accepted");
   EXPECT_EQ(app.Form.MqttStatus.color, LinkColor(LinkLevel::Failed));

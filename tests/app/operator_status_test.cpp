@@ -100,13 +100,13 @@ TEST_F(OperatorStatusTest, TheOverlayShowsItsAddressOrThatItsPortIsBusy) {
   Tavolux& app = Start();
   QTcpServer taken;
   ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-  StartOverlay(app, taken.serverPort());
+  app.Feeds.StartOverlay(taken.serverPort());
   UpdateLinkStatus(app);
   EXPECT_EQ(app.Form.OverlayStatus.text, "port busy");
   EXPECT_EQ(app.Form.OverlayStatus.color, LinkColor(LinkLevel::Failed));
   const quint16 port = taken.serverPort();
   taken.close();
-  StartOverlay(app, port);
+  app.Feeds.StartOverlay(port);
   UpdateLinkStatus(app);
   EXPECT_EQ(app.Form.OverlayStatus.text, "http://127.0.0.1:" + std::to_string(port) + "/");
 }
@@ -115,7 +115,7 @@ TEST_F(OperatorStatusTest, TheOverlayShowsItsAddressOrThatItsPortIsBusy) {
 TEST_F(OperatorStatusTest, TheDaysLogHoldsAStatusWhole) {
   Tavolux& app = Start();
   const std::string reason = "cannot listen on 192.0.2.7 port 8080: The address is not available on this computer now";
-  app.OverlayFailure = reason;
+  app.Feeds.OverlayFailure = reason;
   UpdateLinkStatus(app);
   EXPECT_EQ(app.Form.OverlayStatus.text, "failed: " + reason.substr(0, 57) + "...");
   const std::string log = DayLogText();

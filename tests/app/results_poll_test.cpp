@@ -346,7 +346,7 @@ SynchroBuilder TwoSolos(const std::string& previous, const std::string& routine)
 
 TEST_F(ResultsPollTest, ASynchroRefreshAndTheEndOfAPauseRebuildTheTvPage) {
   main_->State.ResMode = SportMode::Synchro;
-  SynchroModule& synchro = main_->Synchro();
+  auto& synchro = static_cast<SynchroModule&>(main_->Modules.Get(SportMode::Synchro));
   const fs::path page = dir_ / "QVNTV.html";
   struct Case {
     const char* trigger;
