@@ -54,7 +54,7 @@ void StartMqtt(Tavolux& app) {
   });
   app.SpyForm.AddExtended(TimeStamp() + " MQTT to " + app.MqttConfig.Host + ":" + std::to_string(app.MqttConfig.Port) +
                           ", topics " + app.MqttConfig.TopicPrefix + "/...");
-  QObject::connect(&app.Poll, &ResultsPoll::processed, &app,
+  QObject::connect(&app.Poll, &ResultsPoll::localOutputs, &app,
                    [&app] { app.Guarded("MqttPublish", [&app] { PublishMqttState(app); }); });
   QObject::connect(&app, &Tavolux::eventStatusChanged, &app, [&app](const std::string& event, const std::string& letter) {
     if (!app.Mqtt) return;

@@ -39,7 +39,7 @@ void StartOverlay(Tavolux& app, int portForThisRun) {
   shown.text = cp1252::fromUtf8(app.Overlay->BaseAddress().toStdString()) + "lower-third";
   shown.visible = app.Form.CopyOverlayAddress.visible = true;
   app.SpyForm.AddExtended(TimeStamp() + " Live overlay on " + shown.text);
-  QObject::connect(&app.Poll, &ResultsPoll::processed, app.Overlay.get(),
+  QObject::connect(&app.Poll, &ResultsPoll::localOutputs, app.Overlay.get(),
                    [&app] { app.Guarded("LiveOverlay", [&app] { app.Overlay->Publish(CurrentLiveState(app)); }); });
   app.Overlay->Publish(CurrentLiveState(app));
 }
