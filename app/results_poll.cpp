@@ -180,20 +180,22 @@ void ResultsPoll::FollowShares(const std::vector<fs::path>& folders) {
     else
       app_.SpyForm.AddExtended(TimeStamp() + " Display file no longer on a network share (" + share_ + ")");
     share_ = kind;
-    shareSeen_.clear();
   }
   if (share_.empty()) ShareTimer.stop();
   else if (!ShareTimer.isActive()) ShareTimer.start();
 }
 
 void ResultsPoll::ShareTimerTimer() {
-  std::vector<FreshState> now;
-  for (const std::string& file : DisplayFiles()) now.push_back(FreshStateOf(file));
-  if (now == shareSeen_) return;
-  const bool first = shareSeen_.empty();
-  shareSeen_ = std::move(now);
+  std::vector<FileState> now;
+  for (const std::string& file : DisplayFiles()) {
+    const FreshState fresh = FreshStateOf(file);
+    if (!fresh.exists) now.emplace_back(file, FileAge(-1), std::uintmax_t(-1));
+    else
+      now.emplace_back(file, fresh.mtimeNs == 0 ? FileAge(1) : FileAge(fresh.mtimeNs),
+                       static_cast<std::uintmax_t>(fresh.size));
+  }
   // Its writer may still be at it: the same short wait as a bare notice.
-  if (!first && !NoticeTimer.isActive()) NoticeTimer.start(NoticeSettleMs);
+  if (now != seen_ && !NoticeTimer.isActive()) NoticeTimer.start(NoticeSettleMs);
 }
 
 void ResultsPoll::NoticeTimerTimer() {

@@ -105,7 +105,6 @@ class ResultsPoll : public QObject {
   std::vector<std::pair<int, std::string>> watchedNames_;
   QFileSystemWatcher watcher_;
   std::string share_;
-  std::vector<FreshState> shareSeen_;
   // The display files as the last detection saw them: a notice about
   // anything else in their folders costs a few stat calls and nothing more.
   std::vector<FileState> seen_;
