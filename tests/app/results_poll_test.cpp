@@ -11,9 +11,13 @@
 
 #include "tests/support/app_test_util.h"
 #include "app/link_status.h"
+#include "app/live_overlay.h"
+#include "overlay/overlay_server.h"
 #include "app/tavolux.h"
 #include "platform/text_file.h"
 #include "synchro/synchro_module.h"
+#include "tests/support/diving_fixture.h"
+#include "tests/support/free_port.h"
 #include "tests/support/synchro_fixture.h"
 
 namespace fs = std::filesystem;
@@ -583,4 +587,19 @@ TEST_F(NoticeTest, ADisplayFileOnANetworkShareIsToldAndCheckedEvery100Ms) {
     UpdateLinkStatus(*main_);
     EXPECT_EQ(main_->Form.DisplayFileStatus.text, "checked every second");
   }
+}
+
+// The hall's outputs of a run never wait for the web build: when it starts,
+// the overlay and the broker already have the new state.
+TEST_F(ResultsPollTest, TheOverlayGetsTheRunBeforeTheWebBuild) {
+  main_->State.ResMode = SportMode::Diving;
+  main_->Form.DisplayFile.text = Write("Standing.txt", textfile::joinLines(SampleFinal().lines)).string();
+  StartOverlay(*main_, FreeLoopbackPort());
+  ASSERT_TRUE(main_->Overlay);
+  std::vector<std::uint64_t> atWebBuild;
+  QObject::connect(&main_->Poll, &ResultsPoll::publish, [&] { atWebBuild.push_back(main_->Overlay->Sequence()); });
+  const std::uint64_t before = main_->Overlay->Sequence();
+  Tick();
+  ASSERT_EQ(atWebBuild.size(), 1u);
+  EXPECT_GT(atWebBuild[0], before);
 }
