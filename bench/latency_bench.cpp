@@ -151,11 +151,13 @@ class Run {
  private:
   fs::path display() const { return dir_ / "Standing.txt"; }
   fs::path dump() const { return dir_ / "screens.json"; }
+  // The board's first frame of the pass (its last one follows at the line's
+  // pace); at the start, the whole first page.
   double WaitForAll(FileAge xml, FileAge screens, std::size_t bytes, int change, Clock::time_point since) {
     while (Clock::now() - since < std::chrono::seconds(5)) {
       FileAge x = fileAge(dir_ / "QVN-Diving.xml"), s = fileAge(dump());
       if (x != -1 && x != xml && s != -1 && s != screens &&
-          board_.Arrived(bytes, kLastBoardLine, LastBoardScore(change)))
+          (change > 0 ? board_.bytes() > bytes : board_.Arrived(bytes, kLastBoardLine, LastBoardScore(change))))
         return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
       QThread::usleep(250);
     }
@@ -295,7 +297,7 @@ bool Measure(const Options& o, int changes, const Figures* floor) {
     return false;
   }
   const std::string what =
-      std::string("dump, board at ") + kBaud + " baud, QVN-Diving.xml" + (o.windows ? ", with windows" : ", headless");
+      std::string("dump, board's first frame at ") + kBaud + " baud, QVN-Diving.xml" + (o.windows ? ", with windows" : ", headless");
   Print(name, changes, latencies, what.c_str(), floor,
         o.pollOnly ? nullptr : o.windows ? "p99 under 10 ms with windows" : "p99 under 5 ms headless");
   if (o.viewers > 0 && !viewers.empty()) {
