@@ -11,7 +11,9 @@
 // display of the environment, e.g. under xvfb-run). With --soak it rewrites
 // the file N times as fast as the program follows and prints its resident
 // memory at the start and the end.
-// usage: latency_bench [changes] [--poll-only | --notify-only] [--windows] [--viewers N] [--soak N]
+// --share puts the display file on an sshfs mount and rewrites it on the
+// serving side, where no notice comes through.
+// usage: latency_bench [changes] [--poll-only | --notify-only] [--windows] [--viewers N] [--share] [--soak N]
 //        (runs bin/tavolux next to this program)
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -28,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,6 +48,7 @@
 #include "platform/folder_notices.h"
 #include "platform/text_file.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/sftp_server.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -75,6 +79,9 @@ struct Options {
   bool pollOnly = false;
   bool windows = false;
   int viewers = 0;
+  // The display file on an sshfs mount of a loopback OpenSSH server's
+  // folder, rewritten on the serving side (another computer's write).
+  bool share = false;
 };
 
 class Run {
@@ -83,7 +90,12 @@ class Run {
       : dir_(fs::temp_directory_path() / ("tavolux_latency_" + std::to_string(::getpid()))), options_(o) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    if (o.share) {
+      fs::create_directories(dir_ / "served");
+      fs::create_directories(dir_ / "mnt");
+    }
     textfile::writeLines(display(), Standings(0));
+    if (o.share) Mount();
     textfile::writeLines(dir_ / "Scb.ini", {"[ScbConnection]", std::string("BaudRate=") + kBaud});
     QStringList args{"--working-dir", QString::fromStdString(dir_.string()),
                      "--set",           "BuildExcel=1",  "--set", "SynchroTabs=2", "--dump-screens",
@@ -96,6 +108,7 @@ class Run {
     } else {
       args.prepend("--headless");
     }
+    if (o.share) args << "--set" << QString::fromStdString("DisplayFile=" + (dir_ / "mnt" / "Standing.txt").string());
     if (o.viewers > 0) {
       port_ = FreePort();
       args << "--overlay-port" << QString::number(port_);
@@ -107,9 +120,15 @@ class Run {
   ~Run() {
     tavolux_.terminate();
     tavolux_.waitForFinished(10000);
+    if (mounted_) std::system(("fusermount3 -u -z '" + (dir_ / "mnt").string() + "'").c_str());
+    server_.stop();
     fs::remove_all(dir_);
   }
   bool Started() {
+    if (options_.share && !mounted_) {
+      std::fprintf(stderr, "no sshfs mount (sshfs, /dev/fuse and sshd are needed)\n");
+      return false;
+    }
     if (!tavolux_.waitForStarted()) return false;
     // The first processing run, then a moment for the board to settle.
     bool first = WaitForAll(-1, -1, 0, 0, Clock::now()) >= 0;
@@ -149,7 +168,17 @@ class Run {
   }
 
  private:
-  fs::path display() const { return dir_ / "Standing.txt"; }
+  fs::path display() const { return options_.share ? dir_ / "served" / "Standing.txt" : dir_ / "Standing.txt"; }
+  void Mount() {
+    if (!server_.start(dir_ / "served")) return;
+    server_.authorizeOtherKey();
+    const std::string command = "sshfs -p " + std::to_string(server_.port()) + " -o IdentityFile='" +
+                                server_.otherKey() +
+                                "' -o BatchMode=yes -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null"
+                                " -o LogLevel=ERROR -o cache=no -o attr_timeout=0 -o entry_timeout=0 " +
+                                server_.user() + "@127.0.0.1: '" + (dir_ / "mnt").string() + "'";
+    mounted_ = std::system(command.c_str()) == 0 && ShareKindOf(dir_ / "mnt") == ShareKind::Fuse;
+  }
   fs::path dump() const { return dir_ / "screens.json"; }
   // The board's first frame of the pass (its last one follows at the line's
   // pace); at the start, the whole first page.
@@ -171,6 +200,8 @@ class Run {
   Board board_;
   fs::path dir_;
   Options options_;
+  SftpServerProcess server_;
+  bool mounted_ = false;
   quint16 port_ = 0;
   std::unique_ptr<RawViewers> viewers_;
   QProcess tavolux_;
@@ -298,8 +329,12 @@ bool Measure(const Options& o, int changes, const Figures* floor) {
   }
   const std::string what =
       std::string("dump, board's first frame at ") + kBaud + " baud, QVN-Diving.xml" + (o.windows ? ", with windows" : ", headless");
-  Print(name, changes, latencies, what.c_str(), floor,
-        o.pollOnly ? nullptr : o.windows ? "p99 under 10 ms with windows" : "p99 under 5 ms headless");
+  const std::string whatHere = what + (o.share ? ", display file on an sshfs mount" : "");
+  Print(o.share && !o.pollOnly ? "share" : name, changes, latencies, whatHere.c_str(), floor,
+        o.pollOnly ? nullptr
+        : o.share  ? "p99 under 150 ms on a network mount"
+        : o.windows ? "p99 under 10 ms with windows"
+                    : "p99 under 5 ms headless");
   if (o.viewers > 0 && !viewers.empty()) {
     const std::string last = "the last of " + std::to_string(o.viewers) + " overlay viewers";
     Print("  overlay", changes, viewers, last.c_str(), floor, o.pollOnly ? nullptr : "p99 under 10 ms");
@@ -342,6 +377,7 @@ int main(int argc, char** argv) {
     if (a == "--poll-only") notify = false;
     else if (a == "--notify-only") poll = false;
     else if (a == "--windows") o.windows = true;
+    else if (a == "--share") o.share = true;
     else if (a == "--viewers" && k + 1 < argc) o.viewers = std::max(0, std::atoi(argv[++k]));
     else if (a == "--soak" && k + 1 < argc) soak = std::max(1, std::atoi(argv[++k]));
     else changes = std::max(1, std::atoi(argv[k]));
