@@ -95,6 +95,21 @@ LinkStatus TimerState(const Tavolux& app) {
   return app.Timer.Found() ? LinkStatus{"found", LinkLevel::Good} : LinkStatus{"none", LinkLevel::Off};
 }
 
+LinkStatus DisplayFileState(const Tavolux& app) {
+  const ResultsPoll& poll = app.Poll;
+  bool named = false;
+  for (int slot = 1; slot <= 3; ++slot) {
+    const Edit& edit = app.Form.DisplayFileSlot(slot);
+    named = named || (!edit.text.empty() && (slot == 1 || edit.visible));
+  }
+  if (!named) return {"none", LinkLevel::Off};
+  // Notices from such a share never tell of the meet manager's writes.
+  if (!poll.NetworkShare().empty())
+    return {"network share: checked every " + std::to_string(ResultsPoll::kShareCheckMs) + " ms", LinkLevel::Good};
+  if (!poll.Notifications()) return {"checked every second", LinkLevel::Good};
+  return {"watched", LinkLevel::Good};
+}
+
 // The state without its counts, so an upload is not a change of state.
 std::string Kind(const std::string& text) {
   std::string out;
@@ -117,6 +132,7 @@ bool UpdateLinkStatus(Tavolux& app) {
       {"live overlay", app.Form.OverlayStatus, OverlayState(app)},
       {"MQTT", app.Form.MqttStatus, MqttState(app)},
       {"sports timer", app.Form.TimerStatus, TimerState(app)},
+      {"display file", app.Form.DisplayFileStatus, DisplayFileState(app)},
   };
   bool changed = false;
   for (Field& f : fields) {

@@ -43,6 +43,8 @@ struct TMainForm : ResultsControls {
   Button CopyOverlayAddress{"Copy"};
   // The status line: how each link stands, a word and a colour.
   Label ScoreboardStatus, ControllerStatus, WebStatus, OverlayStatus, MqttStatus, TimerStatus;
+  // How the display file is watched: notices, the poll, or a network share's fast check.
+  Label DisplayFileStatus;
   QTimer GreenTimer, CursorTimer;
   QTimer ClockTimer;  // the countdown, while its page is chosen
   QTimer SponsorsTimer;  // remote display commands from another copy
@@ -117,6 +119,7 @@ struct TMainForm : ResultsControls {
     v("OverlayStatus", f.OverlayStatus);
     v("MqttStatus", f.MqttStatus);
     v("TimerStatus", f.TimerStatus);
+    v("DisplayFileStatus", f.DisplayFileStatus);
     visitNumbered(v, "Judge", f.Judge);
     v("OutputControl", f.OutputControl);
     WindowPositions::visitControls(f.Positions, v);

@@ -103,19 +103,26 @@ std::string PrepareApp(Tavolux& app, const CommandLine& cl) {
     // The first snapshot follows the first processing run (a watcher takes it
     // as "up"); from then on every change is written too, once per turn of
     // the event loop, so a watcher can wait for each effect.
+    // A change made inside a run (the board's frames) is in the run's own
+    // snapshot: one file per run, not a second one a moment later.
     struct DumpState {
-      bool started = false, queued = false;
+      bool started = false, queued = false, dirty = false;
     };
     auto state = std::make_shared<DumpState>();
     QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app, file, state] {
       state->started = true;
+      state->dirty = false;
       DumpScreensTo(app, file);
     });
     QObject::connect(&app, &Tavolux::changed, &app, [&app, file, state] {
-      if (!state->started || state->queued) return;
+      if (!state->started) return;
+      state->dirty = true;
+      if (state->queued) return;
       state->queued = true;
       QTimer::singleShot(0, &app, [&app, file, state] {
         state->queued = false;
+        if (!state->dirty) return;
+        state->dirty = false;
         DumpScreensTo(app, file);
       });
     });

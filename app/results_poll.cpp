@@ -1,5 +1,7 @@
 #include "app/results_poll.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QStringList>
 
@@ -11,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long enough for a file written in a few quick chunks to be read once, whole.
-constexpr int kNoticeSettleMs = 5;
 // A change noticed while a run holds the poll is looked at again this
 // often, so it is taken as soon as the run is over rather than at the next
 // one-second tick.
@@ -35,15 +35,23 @@ struct BusyGuard {
 
 }  // namespace
 
-ResultsPoll::ResultsPoll(Tavolux& app) : app_(app) {
+ResultsPoll::ResultsPoll(Tavolux& app) : app_(app), notices_(std::make_unique<FolderNotices>()) {
   ResultsTimer.setInterval(1000);
   connect(&ResultsTimer, &QTimer::timeout, this,
           [this] { app_.Guarded("ResultsTimerTimer", [this] { ResultsTimerTimer(); }); });
   NoticeTimer.setSingleShot(true);
   connect(&NoticeTimer, &QTimer::timeout, this, [this] { NoticeTimerTimer(); });
-  // Every notice restarts the wait, so a burst of writes is read once.
+  ShareTimer.setInterval(kShareCheckMs);
+  connect(&ShareTimer, &QTimer::timeout, this, [this] { ShareTimerTimer(); });
+  if (notices_->Available()) {
+    noticeReader_ = std::make_unique<QSocketNotifier>(notices_->Descriptor(), QSocketNotifier::Read);
+    connect(noticeReader_.get(), &QSocketNotifier::activated, this, [this] { TakeNotices(); });
+    return;
+  }
+  // Without inotify the toolkit's watcher tells of a change, not of its end:
+  // every notice restarts the wait, so a burst of writes is read once.
   auto notice = [this] {
-    if (notifications_) NoticeTimer.start(kNoticeSettleMs);
+    if (notifications_) NoticeTimer.start(NoticeSettleMs);
   };
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, notice);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, notice);
@@ -72,17 +80,39 @@ std::vector<ResultsPoll::FileState> ResultsPoll::WatchedState() const {
 }
 
 void ResultsPoll::WatchDisplayFiles() {
-  QStringList files, folders;
-  if (notifications_) {
-    for (const std::string& text : DisplayFiles()) {
-      std::error_code ec;
-      fs::path file = fs::absolute(text, ec);
-      if (ec) continue;
-      if (fileExists(file)) files << QtPath(file);
-      if (fs::is_directory(file.parent_path(), ec)) folders << QtPath(file.parent_path());
-    }
+  std::vector<fs::path> files, folders;
+  for (const std::string& text : DisplayFiles()) {
+    std::error_code ec;
+    fs::path file = fs::absolute(text, ec);
+    if (ec) continue;
+    files.push_back(file);
+    // A link's own folder tells nothing of writes to its target.
+    fs::path target = fs::canonical(file, ec);
+    if (!ec && target != file) files.push_back(target);
   }
-  QStringList wanted = files + folders;
+  for (const fs::path& file : files) {
+    std::error_code ec;
+    if (fs::is_directory(file.parent_path(), ec) &&
+        std::find(folders.begin(), folders.end(), file.parent_path()) == folders.end())
+      folders.push_back(file.parent_path());
+  }
+  FollowShares(folders);
+  if (CloseWriteNotices()) {
+    WatchFolders(notifications_ ? folders : std::vector<fs::path>{});
+    watchedNames_.clear();
+    if (notifications_)
+      for (const fs::path& file : files) {
+        auto it = watchedFolders_.find(file.parent_path());
+        if (it != watchedFolders_.end()) watchedNames_.emplace_back(it->second, file.filename().string());
+      }
+    return;
+  }
+  QStringList wanted;
+  if (notifications_) {
+    for (const fs::path& file : files)
+      if (fileExists(file)) wanted << QtPath(file);
+    for (const fs::path& folder : folders) wanted << QtPath(folder);
+  }
   QStringList held = watcher_.files() + watcher_.directories();
   QStringList gone, added;
   for (const QString& p : held)
@@ -92,6 +122,80 @@ void ResultsPoll::WatchDisplayFiles() {
   if (!gone.isEmpty()) watcher_.removePaths(gone);
   // A file replaced by rename drops out of the watch; this takes the new one.
   if (!added.isEmpty()) watcher_.addPaths(added);
+}
+
+void ResultsPoll::WatchFolders(const std::vector<fs::path>& folders) {
+  for (auto it = watchedFolders_.begin(); it != watchedFolders_.end();) {
+    if (std::find(folders.begin(), folders.end(), it->first) != folders.end()) {
+      ++it;
+      continue;
+    }
+    notices_->Unwatch(it->second);
+    it = watchedFolders_.erase(it);
+  }
+  for (const fs::path& folder : folders) {
+    if (watchedFolders_.count(folder)) continue;
+    const int id = notices_->Watch(folder);
+    if (id >= 0) watchedFolders_[folder] = id;
+  }
+}
+
+void ResultsPoll::TakeNotices() {
+  bool finished = false, changed = false;
+  for (const FolderNotices::Notice& n : notices_->Read()) {
+    if (n.kind == FolderNotices::Kind::Lost) {
+      // The folder went (or notices were dropped): look, and watch afresh.
+      for (auto it = watchedFolders_.begin(); it != watchedFolders_.end(); ++it)
+        if (it->second == n.folder) {
+          watchedFolders_.erase(it);
+          break;
+        }
+      changed = true;
+      continue;
+    }
+    for (const auto& [folder, name] : watchedNames_)
+      if (folder == n.folder && name == n.name) (n.kind == FolderNotices::Kind::Finished ? finished : changed) = true;
+  }
+  if (!notifications_) return;
+  // A closed file is whole: read it now. A bare modify may be a writer that
+  // keeps the file open; its writes settle first.
+  if (finished) {
+    NoticeTimer.stop();
+    NoticeTimerTimer();
+  } else if (changed) {
+    NoticeTimer.start(NoticeSettleMs);
+  }
+}
+
+void ResultsPoll::FollowShares(const std::vector<fs::path>& folders) {
+  std::string kind;
+  for (const fs::path& folder : folders) {
+    kind = ShareKindName(FileSystemOf ? FileSystemOf(folder) : ShareKind::Local);
+    if (!kind.empty()) break;
+  }
+  if (kind != share_) {
+    if (!kind.empty())
+      app_.SpyForm.AddExtended(TimeStamp() + " Display file on a network share (" + kind + "): checked every " +
+                               std::to_string(kShareCheckMs) + " ms, since its notices miss other computers' writes");
+    else
+      app_.SpyForm.AddExtended(TimeStamp() + " Display file no longer on a network share (" + share_ + ")");
+    share_ = kind;
+  }
+  if (share_.empty()) ShareTimer.stop();
+  else if (!ShareTimer.isActive()) ShareTimer.start();
+}
+
+void ResultsPoll::ShareTimerTimer() {
+  std::vector<FileState> now;
+  for (const std::string& file : DisplayFiles()) {
+    const FreshState fresh = FreshStateOf(file);
+    if (!fresh.exists) now.emplace_back(file, FileAge(-1), std::uintmax_t(-1));
+    else
+      now.emplace_back(file, fresh.mtimeNs == 0 ? FileAge(1) : FileAge(fresh.mtimeNs),
+                       static_cast<std::uintmax_t>(fresh.size));
+  }
+  // Its writer may still be at it: the same short wait as a bare notice.
+  if (now != seen_ && !NoticeTimer.isActive()) NoticeTimer.start(NoticeSettleMs);
 }
 
 void ResultsPoll::NoticeTimerTimer() {
@@ -199,6 +303,7 @@ void ResultsPoll::ProcessingRun(int trigger) {
     app_.Form.Label1.text = DisplayFileProblem(app_);
     app_.Form.Label1.color = rgb(255, 165, 165);
     ShowWaitingForResults(app_);
+    emit localOutputs();
     emit processed();
     return;
   }
@@ -211,6 +316,8 @@ void ResultsPoll::ProcessingRun(int trigger) {
   bool saveFailed = false;
   bool copies = sport.PollWritesOutputCopies() && app_.Form.CreateStandingstxt1.checked;
   if (copies) SaveOutputCopies(saveFailed);
+  // The hall first: overlay and broker before the web build.
+  emit localOutputs();
   app_.SpyForm.AddExtended(TimeStamp() + " BuildWebResults from ResultsTimerTimer");
   app_.Guarded("BuildWebResults", [&] { emit publish(trigger); });
   if (copies && saveFailed) app_.SaveOutputStandings();

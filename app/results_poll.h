@@ -3,15 +3,20 @@
 // display files and the processing run.
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/file_age.h"
+#include "platform/folder_notices.h"
 
 class Tavolux;
 
@@ -28,9 +33,18 @@ class ResultsPoll : public QObject {
   // same age behind.
   std::uintmax_t LastFileSize = 0;
   // Besides the tick, file-system notices about the display files run the
-  // change detection within milliseconds; the tick stays for folders whose
-  // notices never arrive (network shares).
+  // change detection: a finished write at once, a bare modify once the
+  // writes stop. The tick stays for folders whose notices never arrive.
   QTimer NoticeTimer;
+  // The wait after a bare modify (no close yet), long enough for a file
+  // written in a few quick chunks to be read once, whole.
+  int NoticeSettleMs = 5;
+  // While a display file lies on a network share (whose notices never tell
+  // of another computer's writes): its size and time, checked this often.
+  QTimer ShareTimer;
+  static constexpr int kShareCheckMs = 100;
+  // What file system holds a folder; tests stand in their own.
+  std::function<ShareKind(const std::filesystem::path&)> FileSystemOf = ShareKindOf;
   int ScrollCounter = 0;
   // New content was built since the upload channel last looked.
   bool ResultsPending = false;
@@ -49,6 +63,10 @@ class ResultsPoll : public QObject {
   void WatchDisplayFiles();
   // A notice came in: the change detection runs once the writes stop.
   void NoticeTimerTimer();
+  // "NFS", "CIFS/SMB", "FUSE" while a display file lies on such a share.
+  const std::string& NetworkShare() const { return share_; }
+  // Inotify's close-write notices, rather than the toolkit's watcher.
+  bool CloseWriteNotices() const { return notices_ && notices_->Available(); }
 
  signals:
   // The web build step of a run: subscribers build and publish what it
@@ -56,9 +74,16 @@ class ResultsPoll : public QObject {
   void publish(int trigger);
   // A run is over: the forms hold its result.
   void processed();
+  // The hall's outputs of a run go now, before the web build: the forms,
+  // the board, the TV files and the Output copies hold its result.
+  void localOutputs();
 
  private:
   bool DetectChange(int& trigger);
+  void TakeNotices();
+  void WatchFolders(const std::vector<std::filesystem::path>& folders);
+  void FollowShares(const std::vector<std::filesystem::path>& folders);
+  void ShareTimerTimer();
   using FileState = std::tuple<std::string, FileAge, std::uintmax_t>;
   std::vector<FileState> WatchedState() const;
   std::vector<std::string> DisplayFiles() const;
@@ -72,7 +97,14 @@ class ResultsPoll : public QObject {
   Tavolux& app_;
   bool busy_ = false;
   bool notifications_ = true;
+  // Inotify where there is one; else the toolkit's watcher.
+  std::unique_ptr<FolderNotices> notices_;
+  std::unique_ptr<QSocketNotifier> noticeReader_;
+  std::map<std::filesystem::path, int> watchedFolders_;
+  // The display files by the folder notice id and their name in it.
+  std::vector<std::pair<int, std::string>> watchedNames_;
   QFileSystemWatcher watcher_;
+  std::string share_;
   // The display files as the last detection saw them: a notice about
   // anything else in their folders costs a few stat calls and nothing more.
   std::vector<FileState> seen_;

@@ -181,7 +181,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       },
       &Countries, [this] { return Events.TimetablePath.empty() ? fs::path() : Events.TimetableFile(); }});
   connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
-  connect(&Poll, &ResultsPoll::processed, &Feeds, &LiveFeeds::Processed);
+  connect(&Poll, &ResultsPoll::localOutputs, &Feeds, &LiveFeeds::Processed);
   connect(this, &Tavolux::eventStatusChanged, &Feeds, &LiveFeeds::EventStatusChanged);
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.

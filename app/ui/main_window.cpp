@@ -168,13 +168,14 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
   statusGrid->setContentsMargins(0, 0, 0, 0);
   statusGrid->setHorizontalSpacing(6);
   statusGrid->setVerticalSpacing(3);
-  const char* const statusNames[6][2] = {{"ScoreboardStatus", "Scoreboard"},
+  const char* const statusNames[7][2] = {{"ScoreboardStatus", "Scoreboard"},
                                          {"ControllerStatus", "Controller"},
                                          {"TimerStatus", "Sports Timer"},
                                          {"WebStatus", "Web"},
                                          {"OverlayStatus", "Overlay"},
-                                         {"MqttStatus", "MQTT"}};
-  for (int i = 0; i < 6; ++i) {
+                                         {"MqttStatus", "MQTT"},
+                                         {"DisplayFileStatus", "Display file"}};
+  for (int i = 0; i < 7; ++i) {
     auto* field = new QLabel;
     field->setObjectName(QString::fromLatin1(statusNames[i][0]));
     field->setAutoFillBackground(true);
@@ -184,8 +185,10 @@ MainWindow::MainWindow(Tavolux& main, QWidget* parent) : QMainWindow(parent), ma
     field->setProperty("title", QString::fromLatin1(statusNames[i][1]));
     status_[static_cast<std::size_t>(i)] = field;
     // Scoreboard, controller and timer on the first row; web, overlay and
-    // MQTT, whose words are longest, on the second.
-    statusGrid->addWidget(field, i / 3, (i % 3) * 2, 1, 2);
+    // MQTT, whose words are longest, on the second; the display file's
+    // watch across the third.
+    if (i < 6) statusGrid->addWidget(field, i / 3, (i % 3) * 2, 1, 2);
+    else statusGrid->addWidget(field, 2, 0, 1, 6);
   }
 
   auto* layout = new QVBoxLayout(central);
@@ -446,8 +449,9 @@ void MainWindow::Refresh() {
   sync(buildExcel_, main_.Form.BuildExcel);
   sync(webPosting_, main_.Form.WebPosting);
   sync(standby_, main_.Form.Standby);
-  const Label* statusForm[6] = {&main_.Form.ScoreboardStatus, &main_.Form.ControllerStatus, &main_.Form.TimerStatus,
-                                &main_.Form.WebStatus, &main_.Form.OverlayStatus, &main_.Form.MqttStatus};
+  const Label* statusForm[7] = {&main_.Form.ScoreboardStatus, &main_.Form.ControllerStatus, &main_.Form.TimerStatus,
+                                &main_.Form.WebStatus,        &main_.Form.OverlayStatus,    &main_.Form.MqttStatus,
+                                &main_.Form.DisplayFileStatus};
   for (std::size_t i = 0; i < status_.size(); ++i) {
     QLabel* field = status_[i];
     const Label& model = *statusForm[i];

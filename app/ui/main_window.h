@@ -69,7 +69,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* webPosting_;
   QCheckBox* standby_;
   // The status line: one field per link.
-  std::array<QLabel*, 6> status_{};
+  std::array<QLabel*, 7> status_{};
   QLabel* overlayAddress_;
   QPushButton* copyOverlay_;
   QCheckBox* freeze_;

@@ -11,9 +11,14 @@
 
 #include "tests/support/app_test_util.h"
 #include "app/operator_commands.h"
+#include "app/link_status.h"
+#include "app/live_overlay.h"
+#include "overlay/overlay_server.h"
 #include "app/tavolux.h"
 #include "platform/text_file.h"
 #include "synchro/synchro_module.h"
+#include "tests/support/diving_fixture.h"
+#include "tests/support/free_port.h"
 #include "tests/support/synchro_fixture.h"
 
 namespace fs = std::filesystem;
@@ -522,4 +527,80 @@ TEST_F(NoticeTest, NoticesAboutOtherFilesInTheFolderRunNothing) {
   for (int k = 0; k < 5; ++k) Write("Other" + std::to_string(k) + ".txt", "x");
   Settle(200);
   EXPECT_EQ(Runs(), 1);
+}
+
+TEST_F(NoticeTest, AClosedWriteIsTakenAtOnceAndAWriterThatKeepsTheFileOpenIsWaitedFor) {
+  if (!main_->Poll.CloseWriteNotices()) GTEST_SKIP() << "no close-write notices on this system";
+  // A bare modify now waits ten minutes: only a close or a move can run it.
+  main_->Poll.NoticeSettleMs = 600000;
+  {
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    out << "22:41:40 Open\r\n";
+    out.flush();
+    Settle(200);
+    EXPECT_EQ(Runs(), 1) << "read while its writer still holds it open";
+  }
+  ASSERT_TRUE(WaitForRuns(2));
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"22:41:40 Open"}));
+  // Written elsewhere and moved in whole.
+  ASSERT_TRUE(textfile::writeAtomic(file_, "22:41:41 Moved\r\n"));
+  ASSERT_TRUE(WaitForRuns(3));
+  EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{"22:41:41 Moved"}));
+}
+
+// A share whose notices never tell of the meet manager's writes: the file
+// system's type names it, and its size and time are checked every 100 ms.
+TEST_F(NoticeTest, ADisplayFileOnANetworkShareIsToldAndCheckedEvery100Ms) {
+  ResultsPoll& poll = main_->Poll;
+  const auto Logged = [this](const std::string& text) {
+    const auto& lines = main_->SpyForm.MemoExtended.lines;
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  // As on such a share, no notice arrives here.
+  poll.SetNotifications(false);
+  int runs = Runs();
+  struct Case {
+    ShareKind kind;
+    const char* name;
+  } cases[] = {{ShareKind::Smb, "CIFS/SMB"}, {ShareKind::Nfs, "NFS"}, {ShareKind::Fuse, "FUSE"}};
+  for (const Case& c : cases) {
+    poll.FileSystemOf = [&](const fs::path& folder) {
+      return folder == file_.parent_path() ? c.kind : ShareKind::Local;
+    };
+    poll.WatchDisplayFiles();
+    poll.WatchDisplayFiles();
+    EXPECT_EQ(poll.NetworkShare(), c.name);
+    EXPECT_EQ(Logged(std::string("Display file on a network share (") + c.name + "): checked every 100 ms"), 1);
+    EXPECT_TRUE(poll.ShareTimer.isActive());
+    EXPECT_EQ(poll.ShareTimer.interval(), 100);
+    UpdateLinkStatus(*main_);
+    EXPECT_EQ(main_->Form.DisplayFileStatus.text, "network share: checked every 100 ms");
+    // The tick is ten minutes away and notices are off: the check finds it.
+    Write("Standing.txt", std::string("22:42:00 ") + c.name + "\r\n");
+    ASSERT_TRUE(WaitForRuns(++runs)) << c.name;
+    EXPECT_EQ(main_->Form.MainMemo.lines, (std::vector<std::string>{std::string("22:42:00 ") + c.name}));
+
+    poll.FileSystemOf = [](const fs::path&) { return ShareKind::Local; };
+    poll.WatchDisplayFiles();
+    EXPECT_EQ(Logged(std::string("Display file no longer on a network share (") + c.name + ")"), 1);
+    EXPECT_FALSE(poll.ShareTimer.isActive());
+    UpdateLinkStatus(*main_);
+    EXPECT_EQ(main_->Form.DisplayFileStatus.text, "checked every second");
+  }
+}
+
+// The hall's outputs of a run never wait for the web build: when it starts,
+// the overlay and the broker already have the new state.
+TEST_F(ResultsPollTest, TheOverlayGetsTheRunBeforeTheWebBuild) {
+  main_->State.ResMode = SportMode::Diving;
+  main_->Form.DisplayFile.text = Write("Standing.txt", textfile::joinLines(SampleFinal().lines)).string();
+  main_->Feeds.StartOverlay(FreeLoopbackPort());
+  ASSERT_TRUE(main_->Feeds.Overlay);
+  std::vector<std::uint64_t> atWebBuild;
+  QObject::connect(&main_->Poll, &ResultsPoll::publish, [&] { atWebBuild.push_back(main_->Feeds.Overlay->Sequence()); });
+  const std::uint64_t before = main_->Feeds.Overlay->Sequence();
+  Tick();
+  ASSERT_EQ(atWebBuild.size(), 1u);
+  EXPECT_GT(atWebBuild[0], before);
 }

@@ -116,6 +116,12 @@ class SftpServerProcess {
   const std::string& fingerprint() const { return fingerprint_; }
   std::string clientKey() const { return (conf_ / "client_key").string(); }
   std::string otherKey() const { return (conf_ / "other_key").string(); }
+  // Lets the other key (no passphrase) log in too, for clients that cannot
+  // ask for one (sshfs in batch mode).
+  void authorizeOtherKey() {
+    std::ifstream in(conf_ / "other_key.pub");
+    std::ofstream(conf_ / "authorized_keys", std::ios::app) << in.rdbuf();
+  }
 
  private:
 
