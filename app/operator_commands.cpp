@@ -21,7 +21,7 @@ void NextPageButtonClick(Tavolux& a) {
 }
 
 void ClearScbClick(Tavolux& a) {
-  a.ScbLink.ClearScb([&a](int k) -> Label& { return a.NumberBoardForm.Lines[static_cast<std::size_t>(k)]; });
+  a.ScbLink.ClearScb([&a](int k) -> Label& { return a.Displays.NumberBoard.Lines[static_cast<std::size_t>(k)]; });
   emit a.changed();
 }
 

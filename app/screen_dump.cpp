@@ -101,18 +101,18 @@ QByteArray DumpScreens(const Tavolux& m) {
   mainForm.insert("caption", m.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.WindowCaption));
   mainForm.insert("applicationTitle", m.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.AppTitle));
   root.insert("TMainForm", mainForm);
-  root.insert("TScreenForm", DisplayJson(m, m.ScreenForm, DisplayId::Screen));
-  root.insert("TSynchroForm", DisplayJson(m, m.SynchroForm, DisplayId::Synchro));
-  root.insert("TCommentatorForm", DisplayJson(m, m.CommentatorForm, DisplayId::Commentator));
-  root.insert("TCommentatorFinalsForm", DisplayJson(m, m.FinalsForm, DisplayId::Finals));
-  QJsonObject board = DisplayJson(m, m.NumberBoardForm, DisplayId::NumberBoard);
+  root.insert("TScreenForm", DisplayJson(m, m.Displays.Screen, DisplayId::Screen));
+  root.insert("TSynchroForm", DisplayJson(m, m.Displays.Synchro, DisplayId::Synchro));
+  root.insert("TCommentatorForm", DisplayJson(m, m.Displays.Commentator, DisplayId::Commentator));
+  root.insert("TCommentatorFinalsForm", DisplayJson(m, m.Displays.Finals, DisplayId::Finals));
+  QJsonObject board = DisplayJson(m, m.Displays.NumberBoard, DisplayId::NumberBoard);
   QJsonArray lines;
-  for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.NumberBoardForm.Line(k)));
+  for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.Displays.NumberBoard.Line(k)));
   board.insert("lines", lines);
   root.insert("TNumberBoardForm", board);
-  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", DisplayJson(m, m.VideoForm, DisplayId::Video));
-  root.insert("TSponsorForm", DisplayJson(m, m.SponsorForm, DisplayId::Sponsor));
-  root.insert("TCountDownForm", DisplayJson(m, m.CountDownForm, DisplayId::CountDown));
+  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", DisplayJson(m, m.Displays.Video, DisplayId::Video));
+  root.insert("TSponsorForm", DisplayJson(m, m.Displays.Sponsor, DisplayId::Sponsor));
+  root.insert("TCountDownForm", DisplayJson(m, m.Displays.CountDown, DisplayId::CountDown));
   root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
   root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
   // Modal dialogs: their choices count whether open or not.

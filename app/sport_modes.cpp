@@ -62,11 +62,11 @@ std::string DisplayFileProblem(Tavolux& app) {
 }
 
 void ShowWaitingForResults(Tavolux& app) {
-  TScreenForm& s = app.ScreenForm;
+  TScreenForm& s = app.Displays.Screen;
   for (Label* l : {&s.LRound, &s.LRank, &s.LDive, &s.LDD, &s.LDesc, &s.LMarks, &s.LScore}) l->text.clear();
   s.LDiver.text = "Waiting for results";
   ClearBody(s.ResGrid);
-  TSynchroForm& y = app.SynchroForm;
+  TSynchroForm& y = app.Displays.Synchro;
   y.PDiver.text.clear();
   y.LMarks.text.clear();
   y.CDiver.text = "Waiting for results";
@@ -106,10 +106,10 @@ void SportSwitch(Tavolux& app, SportMode mode) {
   if (l.spectatorFirst) m.OutputControl.index = SpectatorTab;
   m.UseFlash.enabled = l.flashSite;
   if (!l.flashSite) m.UseFlash.checked = false;
-  app.ScreenForm.LDesc.align = l.descriptionRight ? Align::Right : Align::Left;
+  app.Displays.Screen.LDesc.align = l.descriptionRight ? Align::Right : Align::Left;
   m.DisplayFile2.visible = m.DisplayFile3.visible = sport.DisplayFileRule() == ChangeRule::NewerAcrossSlots;
   m.AutoSwitchTramp.visible = l.autoSwitch;
-  app.ScreenForm.LDD.visible = app.ScreenForm.LRound.visible = l.roundAndDifficulty;
+  app.Displays.Screen.LDD.visible = app.Displays.Screen.LRound.visible = l.roundAndDifficulty;
 
   TabControl& tabs = m.OutputControl;
   tabs.captions.assign(std::begin(kOutputCaptions), std::end(kOutputCaptions));

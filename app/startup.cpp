@@ -94,7 +94,7 @@ void StartUp(Tavolux& app) {
   SelectJudgeNations(app);
   app.Competitors.ReloadReferenceList(dir / "Diver.txt");
   LoadCompetitors(app.Competitors, ini);
-  for (int k = 0; k < TNumberBoardForm::kLines; ++k) app.NumberBoardForm.SetLine(k, "");
+  for (int k = 0; k < TNumberBoardForm::kLines; ++k) app.Displays.NumberBoard.SetLine(k, "");
   app.Competitors.RebuildKnownCompetitors();
   // The stored tab stays unless the sport hides it; synchro opens on "Spectator".
   SportSwitch(app, app.State.ResMode);

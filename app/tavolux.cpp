@@ -141,7 +141,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   // Web publishing: the upload channel and its operator controls.
   Upload = std::make_unique<UploadChannel>(
       UploadContext{SpyForm, ui_, Form.WebTimer, Poll.ResultsPending, Form.WebPosting,
-                    Form.Standby, Form.BtnClose, CommentatorForm.UploadStatus, workingFolder_,
+                    Form.Standby, Form.BtnClose, Displays.Commentator.UploadStatus, workingFolder_,
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
                     [this] { return Events.CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
@@ -169,7 +169,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   // Posting resumed: the sport makes its live content again.
   Upload->RebuildSynchroPage = Upload->RebuildLiveData = [this] { Sport().PostingResumed(); };
   LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
-      SpyForm, Form, Form.Standby, Form.TempFileLabel, ScreenForm.ResGrid,
+      SpyForm, Form, Form.Standby, Form.TempFileLabel, Displays.Screen.ResGrid,
       workingFolder_, [this] { return State.ResMode; },
       [this](int slot) { return Form.DisplayFileSlot(slot).text; }, [this] { return Form.MainMemo.lines; },
       [this] { return Sport().Values(); }, [this] { return Sport().Scores(); },
@@ -405,8 +405,8 @@ void Tavolux::ButtonAction(bool start, bool required) {
 void Tavolux::ClockTimerTimer() {
   QTime now = QTime::currentTime();
   if (Form.TimeofDay.checked)
-    ShowCountdownText(CountDownForm, now.toString(QStringLiteral("hh:mm:ss")).toStdString());
+    ShowCountdownText(Displays.CountDown, now.toString(QStringLiteral("hh:mm:ss")).toStdString());
   else
-    ShowCountdownText(CountDownForm, CountdownText(now.hour(), now.minute(), now.second(), Remote.CountHour, Remote.CountMinute));
+    ShowCountdownText(Displays.CountDown, CountdownText(now.hour(), now.minute(), now.second(), Remote.CountHour, Remote.CountMinute));
   emit changed();
 }

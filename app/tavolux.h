@@ -57,14 +57,6 @@ class Tavolux : public QObject {
   // The operator's commands by name; services register theirs when built.
   CommandRegistry Commands;
   DisplayWindows Displays;
-  TScreenForm& ScreenForm = Displays.Screen;
-  TSynchroForm& SynchroForm = Displays.Synchro;
-  TCommentatorForm& CommentatorForm = Displays.Commentator;
-  TCommentatorFinalsForm& FinalsForm = Displays.Finals;
-  TNumberBoardForm& NumberBoardForm = Displays.NumberBoard;
-  TVideoForm& VideoForm = Displays.Video;
-  TSponsorForm& SponsorForm = Displays.Sponsor;
-  TCountDownForm& CountDownForm = Displays.CountDown;
   DrawSources Sources;
   TSpyForm SpyForm;
   TCompetitors Competitors;

@@ -125,7 +125,7 @@ TEST_F(ButtonActionTest, CustomStandingsBuiltWithoutAFileAndShownFromIt) {
   EXPECT_EQ(lines[0], "Club Trophy");
   EXPECT_EQ(lines[1], "1  CANADA                  91.5");
   s.ShowStandingsClick();
-  const TNumberBoardForm& board = app_->NumberBoardForm;
+  const TNumberBoardForm& board = app_->Displays.NumberBoard;
   EXPECT_EQ(Trim(board.Line(0)), "Club Trophy");
   EXPECT_EQ(board.Line(1), "");
   EXPECT_EQ(board.Line(2), "1  CANADA                  91.5");
@@ -138,7 +138,7 @@ TEST_F(ButtonActionTest, ShowingCustomStandingsWithoutAFileTitlesTheBoardFromThe
     const char* title;
   } cases[] = {{false, "Trophy Standings"}, {true, "Club Trophy"}};
   SynchroModule& s = Synchro();
-  TNumberBoardForm& board = app_->NumberBoardForm;
+  TNumberBoardForm& board = app_->Displays.NumberBoard;
   for (const Case& c : cases) {
     std::filesystem::remove(dir_ / "SynchroStanding.txt");
     board.SetLine(0, "OLD TITLE");
@@ -163,12 +163,12 @@ TEST_F(ButtonActionTest, TheAutomaticSwitchShowsTheScoreboardForOneTimerPeriod) 
   a.Form.AutoSwitchTramp.checked = true;
   tramp.TrampolineParse();
   EXPECT_EQ(a.Form.OutputControl.index, ScoreboardTab);
-  EXPECT_TRUE(a.NumberBoardForm.visible);
+  EXPECT_TRUE(a.Displays.NumberBoard.visible);
   EXPECT_TRUE(tramp.TrampTimer.isActive());
   int left = tramp.TrampTimer.remainingTime();
   tramp.TrampolineParse();  // a new result does not make the while longer
   EXPECT_LE(tramp.TrampTimer.remainingTime(), left);
   tramp.TrampTimerTimer();
   EXPECT_EQ(a.Form.OutputControl.index, SpectatorTab);
-  EXPECT_TRUE(a.ScreenForm.visible);
+  EXPECT_TRUE(a.Displays.Screen.visible);
 }

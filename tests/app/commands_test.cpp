@@ -31,10 +31,10 @@ class CommandsTest : public WorkingFolderTest {
 TEST_F(CommandsTest, TabsByIndexOrCaptionRunTheirSwitch) {
   EXPECT_EQ(Click(*app_, "OutputControl=7"), "");
   EXPECT_EQ(app_->Form.OutputControl.index, ScoreboardTab);
-  EXPECT_TRUE(app_->NumberBoardForm.visible);
+  EXPECT_TRUE(app_->Displays.NumberBoard.visible);
   EXPECT_EQ(Click(*app_, "OutputControl=Countdown"), "");
-  EXPECT_TRUE(app_->CountDownForm.visible);
-  EXPECT_FALSE(app_->NumberBoardForm.visible);
+  EXPECT_TRUE(app_->Displays.CountDown.visible);
+  EXPECT_FALSE(app_->Displays.NumberBoard.visible);
   EXPECT_EQ(Click(*app_, "SynchroTabs=2 Rank"), "");
   EXPECT_EQ(app_->Form.SynchroTabs.index, 2);
   EXPECT_NE(Click(*app_, "OutputControl=12"), "");

@@ -343,11 +343,11 @@ TEST_F(MainWindowTest, AnyCharacterKeyRebuildsTheBoardOnTheScoreboardTab) {
   main.Form.MainMemo.lines = SampleFinal().lines;
   main.Form.OutputControl.index = ScoreboardTab;
   main.Form.SynchroTabs.index = 1;
-  main.NumberBoardForm.SetLine(1, "");
+  main.Displays.NumberBoard.SetLine(1, "");
   QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
   QApplication::sendEvent(&window, &five);
   EXPECT_EQ(main.Form.SynchroTabs.index, 1);  // a digit chooses no page
-  EXPECT_EQ(Trim(main.NumberBoardForm.Line(1)), "START LIST");
+  EXPECT_EQ(Trim(main.Displays.NumberBoard.Line(1)), "START LIST");
 }
 
 // A meet with web results from the window alone: posting on, paused,

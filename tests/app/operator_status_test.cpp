@@ -164,13 +164,13 @@ TEST_F(OperatorStatusTest, ASportSwitchNamesADisplayFileOfAnotherSportAndOffersT
   Tavolux& app = Start();
   SportSwitchClick(app, SportMode::Synchro);
   EXPECT_EQ(app.Form.Label1.text, "Not a synchro file (diving): " + file.string());
-  EXPECT_EQ(app.SynchroForm.CDiver.text, "Waiting for results");
+  EXPECT_EQ(app.Displays.Synchro.CDiver.text, "Waiting for results");
   EXPECT_EQ(ui_.dialogs, std::vector<std::string>{"Display Standings File for synchro"});
   // The poll leaves the diving file alone while synchro is chosen.
   app.Poll.LastFileAge = 0;
   app.Poll.ResultsTimerTimer();
-  EXPECT_EQ(app.SynchroForm.CDiver.text, "Waiting for results");
-  EXPECT_EQ(app.ScreenForm.LDiver.text, "Waiting for results");
+  EXPECT_EQ(app.Displays.Synchro.CDiver.text, "Waiting for results");
+  EXPECT_EQ(app.Displays.Screen.LDiver.text, "Waiting for results");
 
   // A synchro file chosen in the dialog is taken at once.
   SynchroBuilder synchro;
@@ -184,14 +184,14 @@ TEST_F(OperatorStatusTest, ASportSwitchNamesADisplayFileOfAnotherSportAndOffersT
   SportSwitchClick(app, SportMode::Synchro);
   EXPECT_EQ(app.Form.DisplayFile.text, ui_.chosen);
   app.Poll.ResultsTimerTimer();
-  EXPECT_NE(app.SynchroForm.CDiver.text, "Waiting for results");
+  EXPECT_NE(app.Displays.Synchro.CDiver.text, "Waiting for results");
 
   // A missing file is said as such.
   app.Form.DisplayFile.text = (dir_ / "gone.txt").string();
   ui_.chosen.clear();
   SportSwitchClick(app, SportMode::Diving);
   EXPECT_EQ(app.Form.Label1.text, "Display file not found: " + (dir_ / "gone.txt").string());
-  EXPECT_EQ(app.ScreenForm.LDiver.text, "Waiting for results");
+  EXPECT_EQ(app.Displays.Screen.LDiver.text, "Waiting for results");
 }
 
 TEST_F(OperatorStatusTest, RestoreDefaultsAsksFirst) {

@@ -93,14 +93,14 @@ TEST_F(OutputTabsTest, TabsAndTheirEdits) {
 }
 
 TEST_F(OutputTabsTest, PositionEditMovesItsWindow) {
-  main_->ScreenForm.visible = true;
+  main_->Displays.Screen.visible = true;
   tabs_->Spin("SLeft")->setValue(123);
   tabs_->Spin("SWidth")->setValue(640);
   EXPECT_EQ(main_->Form.Positions.SLeft.value, 123);
-  EXPECT_EQ(main_->ScreenForm.bounds.left, 123);
+  EXPECT_EQ(main_->Displays.Screen.bounds.left, 123);
   EXPECT_EQ(set_->Screen().geometry(), QRect(123, 0, 640, 600));
   // The grid follows the new width.
-  EXPECT_EQ(main_->ScreenForm.ResGrid.bounds.width, 636);
+  EXPECT_EQ(main_->Displays.Screen.ResGrid.bounds.width, 636);
 
   // A value set elsewhere shows in the edit.
   main_->Form.Positions.CFTop.value = 44;
@@ -115,13 +115,13 @@ TEST_F(OutputTabsTest, FontAndColourButtonsPresetTheCurrentValue) {
   ASSERT_EQ(dialogs_.fontShown.size(), 1u);
   EXPECT_EQ(dialogs_.fontShown[0].name, "Arial");
   EXPECT_EQ(main_->Form.Styles.spectatorFont.name, "Courier New");
-  EXPECT_EQ(main_->ScreenForm.LDiver.font.size, 20);  // laid out again
+  EXPECT_EQ(main_->Displays.Screen.LDiver.font.size, 20);  // laid out again
 
   dialogs_.color = rgb(10, 20, 30);
   Click("Button2");
   EXPECT_EQ(dialogs_.colorShown.back(), kLightYellow);
   EXPECT_EQ(main_->Form.Styles.spectatorColor, rgb(10, 20, 30));
-  EXPECT_EQ(main_->ScreenForm.PanelMain.color, rgb(10, 20, 30));
+  EXPECT_EQ(main_->Displays.Screen.PanelMain.color, rgb(10, 20, 30));
 
   dialogs_.color = rgb(1, 2, 3);
   Click("SpectatorFontColor");
@@ -140,7 +140,7 @@ TEST_F(OutputTabsTest, FontAndColourButtonsPresetTheCurrentValue) {
   EXPECT_EQ(main_->Form.Styles.countdownFont.name, "Courier New");
   dialogs_.color = rgb(0, 0, 0);
   Click("CountdownBackground");
-  EXPECT_EQ(main_->CountDownForm.PanelMain.color, rgb(0, 0, 0));
+  EXPECT_EQ(main_->Displays.CountDown.PanelMain.color, rgb(0, 0, 0));
   Click("Button6");
   EXPECT_EQ(main_->Form.Styles.numberBoardColor, rgb(0, 0, 0));
 }
@@ -162,7 +162,7 @@ TEST_F(OutputTabsTest, NumberBoardFontOnTheScoreboardTab) {
   EXPECT_TRUE(tabs_->widget(ScoreboardTab)->isAncestorOf(tabs_->Button("Button5")));
   Click("Button5");
   EXPECT_EQ(main_->Form.Styles.numberBoardLineFont.size, 16);
-  EXPECT_EQ(main_->NumberBoardForm.Lines[0].font.size, 16);
+  EXPECT_EQ(main_->Displays.NumberBoard.Lines[0].font.size, 16);
   tabs_->setCurrentIndex(SpectatorTab);
   Click("Button5");
   EXPECT_EQ(dialogs_.fontShown.size(), 1u);  // nothing to edit on that tab
@@ -175,8 +175,8 @@ TEST_F(OutputTabsTest, BackgroundImageChosenClearedOrRejected) {
   EXPECT_EQ(dialogs_.folders.back(), "");
   EXPECT_EQ(main_->Form.Styles.backgroundImage, hall);
   EXPECT_TRUE(main_->Displays.PictureInUse);
-  EXPECT_EQ(main_->ScreenForm.PanelMain.picture, hall);
-  EXPECT_EQ(main_->NumberBoardForm.SynchroBackground.picture, hall);
+  EXPECT_EQ(main_->Displays.Screen.PanelMain.picture, hall);
+  EXPECT_EQ(main_->Displays.NumberBoard.SynchroBackground.picture, hall);
 
   // Cancel asks; No keeps the picture, and the dialog starts in its folder.
   dialogs_.picture.reset();
@@ -188,7 +188,7 @@ TEST_F(OutputTabsTest, BackgroundImageChosenClearedOrRejected) {
   Click("CountdownBackgroundImage");
   EXPECT_EQ(main_->Form.Styles.backgroundImage, "");
   EXPECT_FALSE(main_->Displays.PictureInUse);
-  EXPECT_EQ(main_->ScreenForm.PanelMain.picture, "");
+  EXPECT_EQ(main_->Displays.Screen.PanelMain.picture, "");
 
   // A file that is no picture is reported and forgotten.
   std::string bad = Write("broken.bmp", "not a bitmap").string();

@@ -78,7 +78,7 @@ TEST_F(RemoteControlTest, TheCountdownCarriesItsTargetAndStaysShownInSynchro) {
   a_->Remote.RemoteControlClick(RemotePage::Countdown);
   b.Remote.SponsorsTimerTimer();
   EXPECT_EQ(b.Form.OutputControl.index, CountdownTab);
-  EXPECT_TRUE(b.CountDownForm.visible);
+  EXPECT_TRUE(b.Displays.CountDown.visible);
   EXPECT_TRUE(b.Form.ClockTimer.isActive());
   EXPECT_EQ(b.Remote.CountHour, 8);
   EXPECT_EQ(b.Remote.CountMinute, 45);
@@ -101,13 +101,13 @@ TEST_F(RemoteControlTest, TheSponsorPageShowsThePromoPicture) {
   Send(2);
   b.Remote.SponsorsTimerTimer();
   EXPECT_EQ(b.Form.OutputControl.index, PromoTab);
-  EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "file not found");
+  EXPECT_EQ(b.Displays.Sponsor.SponsorPanel.caption, "file not found");
   Write("b/promo.jpg", "picture");
   Send(2);
   b.Remote.SponsorsTimerTimer();
-  EXPECT_TRUE(b.SponsorForm.SponsorImage.visible);
-  EXPECT_EQ(b.SponsorForm.SponsorImage.file, b.Remote.SponsorFile);
-  EXPECT_EQ(b.SponsorForm.SponsorPanel.caption, "");
+  EXPECT_TRUE(b.Displays.Sponsor.SponsorImage.visible);
+  EXPECT_EQ(b.Displays.Sponsor.SponsorImage.file, b.Remote.SponsorFile);
+  EXPECT_EQ(b.Displays.Sponsor.SponsorPanel.caption, "");
 }
 
 namespace {

@@ -164,16 +164,16 @@ TEST_F(ResultsPollTest, TrampolineTakesOnlyNewerFilesInSlotOrder) {
   Stamp(f1, 2500);
   Tick();
   EXPECT_EQ(triggers_, (std::vector<int>{2, 1}));
-  EXPECT_EQ(main_->ScreenForm.LYettoDive.text, "");  // legends are never touched in trampoline
+  EXPECT_EQ(main_->Displays.Screen.LYettoDive.text, "");  // legends are never touched in trampoline
 }
 
 TEST_F(ResultsPollTest, PagesLongGridsEveryTwelveTicks) {
-  StringGrid& spectator = main_->ScreenForm.ResGrid;
+  StringGrid& spectator = main_->Displays.Screen.ResGrid;
   spectator.setRowCount(30);
   spectator.defaultRowHeight = 20;
   spectator.bounds.height = 11 * 20;  // header + 10 rows
-  main_->ScreenForm.PanelMain.bounds.height = 11 * 20;  // the re-fit keeps that height
-  StringGrid& commentator = main_->CommentatorForm.ResGrid;
+  main_->Displays.Screen.PanelMain.bounds.height = 11 * 20;  // the re-fit keeps that height
+  StringGrid& commentator = main_->Displays.Commentator.ResGrid;
   commentator.setRowCount(5);  // all rows fit: never pages
   commentator.bounds.height = 11 * 20;
   commentator.defaultRowHeight = 20;
@@ -203,12 +203,12 @@ TEST_F(ResultsPollTest, LegendsAlternateWithBlankTicksInTheChosenLanguage) {
     main_->State.FrenchNow = c.french;
     main_->Poll.ScrollCounter = 0;
     Tick();  // counter 1
-    EXPECT_EQ(main_->ScreenForm.LYettoDive.text, c.yet);
-    EXPECT_EQ(main_->ScreenForm.LRankNote.text, c.rank);
+    EXPECT_EQ(main_->Displays.Screen.LYettoDive.text, c.yet);
+    EXPECT_EQ(main_->Displays.Screen.LRankNote.text, c.rank);
     main_->Poll.ScrollCounter = 7;
     Tick();  // counter 8
-    EXPECT_EQ(main_->ScreenForm.LYettoDive.text, "");
-    EXPECT_EQ(main_->ScreenForm.LRankNote.text, "");
+    EXPECT_EQ(main_->Displays.Screen.LYettoDive.text, "");
+    EXPECT_EQ(main_->Displays.Screen.LRankNote.text, "");
   }
 }
 

@@ -35,8 +35,8 @@ TEST_F(SportModesTest, SynchroSelectsTheSpectatorTabAndDropsFlash) {
   EXPECT_FALSE(m.Form.UseFlash.enabled);
   EXPECT_TRUE(m.Form.SportSynchro.checked);
   EXPECT_FALSE(m.Form.SportDiving.checked);
-  EXPECT_TRUE(m.SynchroForm.visible);
-  EXPECT_FALSE(m.ScreenForm.visible);
+  EXPECT_TRUE(m.Displays.Synchro.visible);
+  EXPECT_FALSE(m.Displays.Screen.visible);
   EXPECT_EQ(m.Form.SynchroTabs.captions[5], "&5 Notes");
   EXPECT_FALSE(m.Form.UseScoreboard.visible);
 }
@@ -52,7 +52,7 @@ TEST_F(SportModesTest, TrampolineHidesTabsAndShowsThreeDisplayFiles) {
   EXPECT_TRUE(m.Form.DisplayFile2.visible);
   EXPECT_TRUE(m.Form.DisplayFile3.visible);
   EXPECT_TRUE(m.Form.AutoSwitchTramp.visible);
-  EXPECT_FALSE(m.ScreenForm.LDD.visible);
+  EXPECT_FALSE(m.Displays.Screen.LDD.visible);
   EXPECT_FALSE(m.Form.BuildExcel.visible);
 }
 
@@ -78,7 +78,7 @@ TEST_F(SportModesTest, EachOutputTabShowsItsWindowOnly) {
     OutputControlChange(m);
     EXPECT_EQ(visible(), expected) << tab;
   }
-  EXPECT_EQ(m.NumberBoardForm.Notebook.index, TNumberBoardForm::SynchroPage);
+  EXPECT_EQ(m.Displays.NumberBoard.Notebook.index, TNumberBoardForm::SynchroPage);
 }
 
 TEST_F(SportModesTest, LetterKeysOnTheScoreboardTab) {
@@ -177,7 +177,7 @@ TEST_F(SportModesTest, TheCountdownClockRunsOnItsPageOnly) {
   m.Form.TimeofDay.checked = true;
   m.ClockTimerTimer();
   std::string shown;
-  for (const Label& l : m.CountDownForm.LCount) shown += l.text;
+  for (const Label& l : m.Displays.CountDown.LCount) shown += l.text;
   EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(QString::fromStdString(shown)).hasMatch()) << shown;
   m.Form.TimeofDay.checked = false;
   QTime now = QTime::currentTime();
@@ -185,7 +185,7 @@ TEST_F(SportModesTest, TheCountdownClockRunsOnItsPageOnly) {
   m.Remote.CountMinute = 0;
   m.ClockTimerTimer();
   shown.clear();
-  for (const Label& l : m.CountDownForm.LCount) shown += l.text;
+  for (const Label& l : m.Displays.CountDown.LCount) shown += l.text;
   EXPECT_EQ(shown, "00:00:00");
   m.Form.OutputControl.index = SpectatorTab;
   OutputControlChange(m);

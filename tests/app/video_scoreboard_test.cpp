@@ -58,7 +58,7 @@ TEST_F(VideoScoreboardTest, EachNewAnnouncementPlaysOnceAndTheWatchGoesOn) {
   };
 
   app.Video.ShowVideoMode(true);
-  EXPECT_TRUE(app.VideoForm.visible);
+  EXPECT_TRUE(app.Displays.Video.visible);
   EXPECT_TRUE(app.Video.VideoStretch);
   EXPECT_EQ(app.Form.OutputControl.index, JudgesTab);
   ASSERT_TRUE(app.Video.VideoTimer.isActive());
@@ -66,7 +66,7 @@ TEST_F(VideoScoreboardTest, EachNewAnnouncementPlaysOnceAndTheWatchGoesOn) {
   app.Video.VideoTimerTimer();
   EXPECT_EQ(plays(), 1);
   EXPECT_EQ(app.SpyForm.memo1.lines.back(), "Playing: " + (dir_ / "Dive3" / "C1.MP4").string());
-  EXPECT_EQ(app.VideoForm.VideoNotebook.index, 0);  // over: back to the results
+  EXPECT_EQ(app.Displays.Video.VideoNotebook.index, 0);  // over: back to the results
   EXPECT_TRUE(app.Video.VideoTimer.isActive());
 
   app.Video.VideoTimerTimer();  // nothing new
@@ -77,12 +77,12 @@ TEST_F(VideoScoreboardTest, EachNewAnnouncementPlaysOnceAndTheWatchGoesOn) {
 
   // Switched off in the setup: the watch stops and the results show.
   app.Video.VideoEnabled = false;
-  app.VideoForm.VideoNotebook.index = 1;
+  app.Displays.Video.VideoNotebook.index = 1;
   app.Video.VideoSetupDone();
   EXPECT_FALSE(app.Video.VideoTimer.isActive());
-  EXPECT_EQ(app.VideoForm.VideoNotebook.index, 0);
+  EXPECT_EQ(app.Displays.Video.VideoNotebook.index, 0);
   app.Video.HideVideoScreenClick();
-  EXPECT_FALSE(app.VideoForm.visible);
+  EXPECT_FALSE(app.Displays.Video.visible);
 }
 
 // The service alone, with a player: the clip goes to it, and the watch waits

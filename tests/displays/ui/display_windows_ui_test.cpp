@@ -45,9 +45,9 @@ class SpectatorTest : public DisplayWindowsFixture {
   void Fill() {
     main_->Form.Positions.SLeft.value = 10;
     main_->Form.Positions.STop.value = 20;
-    main_->ScreenForm.visible = true;
+    main_->Displays.Screen.visible = true;
     main_->LayoutRefresh();
-    TScreenForm& f = main_->ScreenForm;
+    TScreenForm& f = main_->Displays.Screen;
     f.LRound.text = "Round:3  ";
     f.LDiver.text = "JOHN SMITH  USA";
     f.LRank.text = "Rank: 5";
@@ -66,7 +66,7 @@ class SpectatorTest : public DisplayWindowsFixture {
   }
   // Window coordinates of a cell (display row = row here, the grid is not scrolled).
   QRect Cell(int col, int row) {
-    const StringGrid& g = main_->ScreenForm.ResGrid;
+    const StringGrid& g = main_->Displays.Screen.ResGrid;
     int h = g.defaultRowHeight;
     return QRect(2 + g.bounds.left + Offset(g, col), 2 + g.bounds.top + row * h,
                  g.colWidths[static_cast<std::size_t>(col)], h);
@@ -89,7 +89,7 @@ TEST_F(SpectatorTest, HeaderAndScoredRowInvertedScratchedNameStruckThrough) {
   EXPECT_GT(CountColor(shot, Cell(2, 0), kYellow), 20);
   EXPECT_GT(CountColor(shot, Cell(2, 1), kYellow), 20);
 
-  QFont font = ToQFont(main_->ScreenForm.ResGrid.font);
+  QFont font = ToQFont(main_->Displays.Screen.ResGrid.font);
   font.setBold(true);
   int scratched = QFontMetrics(font).horizontalAdvance("SCR MARY JONES");
   EXPECT_GT(LongestRun(shot, Cell(2, 2), kRed), scratched * 8 / 10);
@@ -102,17 +102,17 @@ TEST_F(SpectatorTest, HeaderAndScoredRowInvertedScratchedNameStruckThrough) {
   EXPECT_GT(left, Cell(3, 3).left());
   EXPECT_LT(right, Cell(3, 3).right() - 10);
   // The labels above and below the grid.
-  EXPECT_GT(CountColor(shot, QRect(2, 2, 796, main_->ScreenForm.Panel2.bounds.height), kRed), 100);
+  EXPECT_GT(CountColor(shot, QRect(2, 2, 796, main_->Displays.Screen.Panel2.bounds.height), kRed), 100);
   EXPECT_GT(CountColor(shot, QRect(2, 560, 796, 36), kRed), 100);
 }
 
 TEST_F(SpectatorTest, TheRankNoteIsAsWideAsItsText) {
   Fill();
-  const Label& note = main_->ScreenForm.LRankNote;
-  main_->ScreenForm.LRankNote.text = "Rank - current(previous)   ";
+  const Label& note = main_->Displays.Screen.LRankNote;
+  main_->Displays.Screen.LRankNote.text = "Rank - current(previous)   ";
   emit main_->changed();
   QImage shot = Shot(set_->Screen(), "spectator_legend");
-  int h = main_->ScreenForm.Panel4.bounds.height;
+  int h = main_->Displays.Screen.Panel4.bounds.height;
   QRect right(400, 598 - h, 398, h);
   auto [first, last] = InkSpan(shot, right, ToQColor(note.font.color));
   EXPECT_GT(last - first, QFontMetrics(ToQFont(note.font)).horizontalAdvance("Rank - current(previous)") * 9 / 10);
@@ -139,10 +139,10 @@ TEST_F(SpectatorTest, BackgroundPictureLeavesOnlyHeaderAndScoredRowSolid) {
 
 TEST_F(DisplayWindowsFixture, SynchroHighlightsTheTeamAndStrikesScratchedRows) {
   main_->State.ResMode = SportMode::Synchro;
-  main_->SynchroForm.visible = true;
-  main_->ScreenForm.visible = false;
+  main_->Displays.Synchro.visible = true;
+  main_->Displays.Screen.visible = false;
   main_->LayoutRefresh();
-  TSynchroForm& f = main_->SynchroForm;
+  TSynchroForm& f = main_->Displays.Synchro;
   f.CDiver.text = "Next: CANADA  Free Routine";
   f.PDiver.text = "Last: SPAIN 91.2345";
   f.LMarks.text = "Women's Team Free";
@@ -174,9 +174,9 @@ TEST_F(DisplayWindowsFixture, SynchroHighlightsTheTeamAndStrikesScratchedRows) {
 }
 
 TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
-  main_->CommentatorForm.visible = true;
+  main_->Displays.Commentator.visible = true;
   main_->LayoutRefresh();
-  TCommentatorForm& f = main_->CommentatorForm;
+  TCommentatorForm& f = main_->Displays.Commentator;
   FillStandings(f.ResGrid);
   f.LRound.text = "Round 3";
   f.LDiver.text = "JOHN SMITH";
@@ -219,9 +219,9 @@ TEST_F(DisplayWindowsFixture, CommentatorUnderlinesTheHeaderAndFillsItsBoxes) {
 }
 
 TEST_F(DisplayWindowsFixture, FinalsShowsTopSixAndPointsNeeded) {
-  main_->FinalsForm.visible = true;
+  main_->Displays.Finals.visible = true;
   main_->LayoutRefresh();
-  TCommentatorFinalsForm& f = main_->FinalsForm;
+  TCommentatorFinalsForm& f = main_->Displays.Finals;
   FillStandings(f.ResGrid);
   f.ResGrid.setRowCount(7);
   f.GridPointsNeeded.setCell(1, 1, "72.50");
@@ -251,7 +251,7 @@ TEST_F(DisplayWindowsFixture, NumberBoardDrawsTwelveLinesInTheLineFont) {
   main_->Form.OutputControl.index = ScoreboardTab;
   main_->Form.Positions.NumWidth.value = 640;
   main_->Form.Positions.NumHeight.value = 480;
-  TNumberBoardForm& f = main_->NumberBoardForm;
+  TNumberBoardForm& f = main_->Displays.NumberBoard;
   f.visible = true;
   f.Notebook.index = TNumberBoardForm::SynchroPage;
   main_->LayoutRefresh();
@@ -289,9 +289,9 @@ TEST_F(DisplayWindowsFixture, NumberBoardDrawsTwelveLinesInTheLineFont) {
 }
 
 TEST_F(DisplayWindowsFixture, VideoInvertsTheScoredRow) {
-  main_->VideoForm.visible = true;
+  main_->Displays.Video.visible = true;
   main_->LayoutRefresh();  // a new installation's colours: white on navy, navy on white
-  TVideoForm& f = main_->VideoForm;
+  TVideoForm& f = main_->Displays.Video;
   FillStandings(f.ResGrid);
   f.LDiver.text = "JOHN SMITH";
   for (int i = 0; i < 5; ++i) f.VScore[static_cast<std::size_t>(i)].text = "7.5";
@@ -315,7 +315,7 @@ TEST_F(DisplayWindowsFixture, VideoInvertsTheScoredRow) {
 }
 
 TEST_F(DisplayWindowsFixture, SponsorCentresItsPictureOrSaysFileNotFound) {
-  TSponsorForm& f = main_->SponsorForm;
+  TSponsorForm& f = main_->Displays.Sponsor;
   f.visible = true;
   main_->LayoutRefresh();
   emit main_->changed();
@@ -339,11 +339,11 @@ TEST_F(DisplayWindowsFixture, SponsorCentresItsPictureOrSaysFileNotFound) {
 }
 
 TEST_F(DisplayWindowsFixture, CountdownDigitsInItsFontAndColour) {
-  main_->CountDownForm.visible = true;
+  main_->Displays.CountDown.visible = true;
   main_->Form.Styles.countdownFont.size = 24;  // drawn three times as large
   main_->LayoutRefresh();
   const char* digits[8] = {"0", "1", ":", "2", "3", ":", "4", "5"};
-  for (int i = 0; i < 8; ++i) main_->CountDownForm.LCount[static_cast<std::size_t>(i)].text = digits[i];
+  for (int i = 0; i < 8; ++i) main_->Displays.CountDown.LCount[static_cast<std::size_t>(i)].text = digits[i];
   emit main_->changed();
   QImage shot = Shot(set_->CountDown(), "countdown");
   auto [left, right] = InkSpan(shot, QRect(0, 0, 800, 600), kBlack);
@@ -356,7 +356,7 @@ TEST_F(DisplayWindowsFixture, F2AndEscapeBringTheOperatorWindowForward) {
   std::vector<bool>& cursor = ui_.cursor;
   std::vector<int> boardKeys;
   set_->numberBoardKey = [&](QKeyEvent* e) { boardKeys.push_back(e->key()); };
-  main_->CountDownForm.visible = true;
+  main_->Displays.CountDown.visible = true;
   emit main_->changed();
   DisplayWindow& w = set_->CountDown();
   for (int key : {Qt::Key_F2, Qt::Key_Escape}) {
@@ -390,7 +390,7 @@ TEST_F(DisplayWindowsFixture, AClipPlaysToItsEndAtHalfSpeed) {
                            "framerate=10/1 ! videoconvert ! vp8enc deadline=1 ! webmmux ! filesink location='" +
                            clip + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "gst-launch-1.0 could not make a clip";
-  main_->VideoForm.visible = true;
+  main_->Displays.Video.visible = true;
   main_->LayoutRefresh();
   VideoWindow& w = set_->Video();
   QString problem = QStringLiteral("never ended");
@@ -570,7 +570,7 @@ TEST_F(SpectatorTest, ThreeDigitTrampolineTotalsKeepEveryDigit) {
   main_->State.ResMode = SportMode::Trampoline;
   main_->Form.UseCountryMode.checked = false;
   Fill();
-  StringGrid& g = main_->ScreenForm.ResGrid;
+  StringGrid& g = main_->Displays.Screen.ResGrid;
   g.setRow(0, {"", "Rank", "Name", "Total", "Team"});
   g.setRow(1, {"*", " 1 ( 2)", "ANNA BELL", "109.360", "Club de Trampoline Laval"});
   g.setRow(2, {"", " 2 ( 1)", "SCR MARY JONES", "  0.000", "Winnipeg Trampoline Club"});

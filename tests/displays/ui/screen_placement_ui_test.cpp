@@ -46,9 +46,9 @@ class ScreensTest : public DisplayWindowsFixture {
   void FillSpectator() {
     main_->Form.Positions.SLeft.value = 10;
     main_->Form.Positions.STop.value = 20;
-    main_->ScreenForm.visible = true;
+    main_->Displays.Screen.visible = true;
     main_->LayoutRefresh();
-    TScreenForm& f = main_->ScreenForm;
+    TScreenForm& f = main_->Displays.Screen;
     f.LRound.text = "Round:3  ";
     f.LDiver.text = "JOHN SMITH  USA";
     f.LRank.text = "Rank: 5";
@@ -78,7 +78,7 @@ class ScreensTest : public DisplayWindowsFixture {
     main_->Form.Positions.NumTop.value = 0;
     main_->Form.Positions.NumWidth.value = 640;
     main_->Form.Positions.NumHeight.value = 480;
-    TNumberBoardForm& f = main_->NumberBoardForm;
+    TNumberBoardForm& f = main_->Displays.NumberBoard;
     f.visible = true;
     f.Notebook.index = TNumberBoardForm::SynchroPage;
     main_->LayoutRefresh();
@@ -153,7 +153,7 @@ TEST_F(ScreensTest, AWindowFirstShownFullScreenOpensOnItsScreen) {
   main_->LayoutRefresh();
   CountDownWindow& w = set_->CountDown();
   EXPECT_FALSE(w.isVisible());
-  main_->CountDownForm.visible = true;
+  main_->Displays.CountDown.visible = true;
   emit main_->changed();
   ASSERT_TRUE(Eventually([&] { return w.isVisible() && w.geometry() == QRect(1920, 0, 1280, 720); }));
   EXPECT_TRUE(w.isFullScreen());
@@ -229,7 +229,7 @@ TEST_F(ScreensTest, ScaleToFitDrawsTheWholeLayoutLargerWithItsProportions) {
   EXPECT_TRUE(Near(shot.pixelColor(100, 540), kBlack, 0));
   EXPECT_TRUE(Near(shot.pixelColor(1819, 540), kBlack, 0));
   // The header row, inverted (red), is 1.8 times as high as drawn unscaled.
-  const StringGrid& g = main_->ScreenForm.ResGrid;
+  const StringGrid& g = main_->Displays.Screen.ResGrid;
   int headerTop = 2 + g.bounds.top, rowHeight = g.defaultRowHeight;
   QRect header(240 + 20, static_cast<int>(1.8 * headerTop) + 2, 1400, static_cast<int>(1.8 * rowHeight) - 4);
   EXPECT_GT(CountColor(shot, header, kRed), header.width() * header.height() / 2);
@@ -269,7 +269,7 @@ TEST_F(ScreensTest, TheNumberBoardScalesItsTwelveLinesToTheScreen) {
   const int band = 1080 / 12;
   for (int k : {0, 11}) {
     auto [left, right] = InkSpan(shot, QRect(240, k * band, 1440, band), kBlack);
-    EXPECT_NEAR(right - left, 2.25 * fm.horizontalAdvance(QString::fromStdString(main_->NumberBoardForm.Line(k))),
+    EXPECT_NEAR(right - left, 2.25 * fm.horizontalAdvance(QString::fromStdString(main_->Displays.NumberBoard.Line(k))),
                 3 * fm.horizontalAdvance('M'))
         << k;
   }
