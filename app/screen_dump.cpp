@@ -1,130 +1,282 @@
 #include "app/screen_dump.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <string_view>
+#include <vector>
 
-#include "platform/cp1252.h"
 #include "app/tavolux.h"
+#include "platform/cp1252.h"
 #include "platform/text_file.h"
 
 namespace {
 
-QString U(const std::string& bytes) { return QString::fromStdString(cp1252::toUtf8(bytes)); }
+// Written straight into one string: the dump runs after every processing run,
+// and building it as a JSON document cost more than the run itself once the
+// activity log's memos had filled up.
+class JsonOut {
+ public:
+  std::string text;
 
-QJsonArray Lines(const std::vector<std::string>& lines) {
-  QJsonArray out;
-  for (const auto& l : lines) out.append(U(l));
-  return out;
-}
+  void BeginObject() {
+    Value();
+    text += '{';
+    first_.push_back(true);
+  }
+  void EndObject() {
+    first_.pop_back();
+    text += '}';
+  }
+  void BeginArray() {
+    Value();
+    text += '[';
+    first_.push_back(true);
+  }
+  void EndArray() {
+    first_.pop_back();
+    text += ']';
+  }
+  void Key(std::string_view name) {
+    Separate();
+    text += '\n';
+    Quoted(name);
+    text += ": ";
+    afterKey_ = true;
+  }
+  // Windows-1252 bytes, as every text of the forms is held.
+  void String(std::string_view bytes) {
+    Value();
+    Quoted(cp1252::toUtf8(bytes));
+  }
+  void Bool(bool b) {
+    Value();
+    text += b ? "true" : "false";
+  }
+  void Int(long long v) {
+    Value();
+    text += std::to_string(v);
+  }
+  void Lines(const std::vector<std::string>& lines) {
+    BeginArray();
+    for (const std::string& l : lines) String(l);
+    EndArray();
+  }
 
-QString K(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+ private:
+  void Separate() {
+    if (!first_.empty() && !first_.back()) text += ',';
+    if (!first_.empty()) first_.back() = false;
+  }
+  void Value() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    Separate();
+  }
+  void Quoted(std::string_view utf8) {
+    static const char* const hex = "0123456789abcdef";
+    text += '"';
+    for (char ch : utf8) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += ch;
+      } else if (c == '\n') {
+        text += "\\n";
+      } else if (c == '\r') {
+        text += "\\r";
+      } else if (c == '\t') {
+        text += "\\t";
+      } else if (c < 0x20 || c == 0x7f) {
+        text += "\\u00";
+        text += hex[c >> 4];
+        text += hex[c & 15];
+      } else {
+        text += ch;
+      }
+    }
+    text += '"';
+  }
+
+  std::vector<bool> first_;
+  bool afterKey_ = false;
+};
 
 struct ToJson {
-  QJsonObject& out;
+  JsonOut& out;
 
   void operator()(std::string_view name, const Label& c) const { text(name, c.text, c.visible); }
   void operator()(std::string_view name, const Edit& c) const { text(name, c.text, c.visible); }
   void operator()(std::string_view name, const Button& c) const { text(name, c.caption, c.visible); }
   void operator()(std::string_view name, const Panel& c) const {
-    out.insert(K(name), QJsonObject{{"caption", U(c.caption)}, {"visible", c.visible}});
+    open(name);
+    out.Key("caption");
+    out.String(c.caption);
+    visible(c.visible);
   }
   void operator()(std::string_view name, const CheckBox& c) const {
-    out.insert(K(name), QJsonObject{{"checked", c.checked}, {"visible", c.visible}});
+    open(name);
+    out.Key("checked");
+    out.Bool(c.checked);
+    visible(c.visible);
   }
   void operator()(std::string_view name, const TabControl& c) const {
-    out.insert(K(name), QJsonObject{{"index", c.index}, {"visible", c.visible}});
+    open(name);
+    out.Key("index");
+    out.Int(c.index);
+    visible(c.visible);
   }
   void operator()(std::string_view name, const SpinEdit& c) const { text(name, std::to_string(c.value), c.visible); }
-  void operator()(std::string_view name, const Picture& c) const { out.insert(K(name), QJsonObject{{"visible", c.visible}}); }
-  void operator()(std::string_view name, const Memo& c) const { out.insert(K(name), QJsonObject{{"lines", Lines(c.lines)}}); }
+  void operator()(std::string_view name, const Picture& c) const {
+    open(name);
+    visible(c.visible);
+  }
+  void operator()(std::string_view name, const Memo& c) const {
+    open(name);
+    out.Key("lines");
+    out.Lines(c.lines);
+    out.EndObject();
+  }
   void operator()(std::string_view name, const StringGrid& g) const {
-    QJsonArray rows;
-    for (int r = 0; r < g.rowCount(); ++r) rows.append(Lines(g.row(r)));
-    out.insert(K(name), QJsonObject{{"rowCount", g.rowCount()}, {"topRow", g.topRow}, {"tag", g.tag}, {"rows", rows}});
+    open(name);
+    out.Key("rowCount");
+    out.Int(g.rowCount());
+    out.Key("topRow");
+    out.Int(g.topRow);
+    out.Key("tag");
+    out.Int(g.tag);
+    out.Key("rows");
+    out.BeginArray();
+    for (int r = 0; r < g.rowCount(); ++r) out.Lines(g.row(r));
+    out.EndArray();
+    out.EndObject();
   }
 
-  void text(std::string_view name, const std::string& t, bool visible) const {
-    out.insert(K(name), QJsonObject{{"text", U(t)}, {"visible", visible}});
+  void open(std::string_view name) const {
+    out.Key(name);
+    out.BeginObject();
+  }
+  // Closes the control's object.
+  void visible(bool shown) const {
+    out.Key("visible");
+    out.Bool(shown);
+    out.EndObject();
+  }
+  void text(std::string_view name, const std::string& t, bool shown) const {
+    open(name);
+    out.Key("text");
+    out.String(t);
+    visible(shown);
   }
 };
 
+// The form's controls, inside an object left open for the caller.
 template <class Form>
-QJsonObject FormJson(const Form& form, bool visible) {
-  QJsonObject out{{"visible", visible}};
+void FormJson(JsonOut& out, std::string_view key, const Form& form, bool visible) {
+  out.Key(key);
+  out.BeginObject();
+  out.Key("visible");
+  out.Bool(visible);
   Form::visitControls(form, ToJson{out});
-  return out;
+}
+
+template <class Form>
+void WholeForm(JsonOut& out, std::string_view key, const Form& form, bool visible) {
+  FormJson(out, key, form, visible);
+  out.EndObject();
 }
 
 // The sponsor list dialog's grid, as its window shows the rows.
-QJsonObject SponsorListJson(const TSponsorList& list) {
+void SponsorListJson(JsonOut& out, const TSponsorList& list) {
   StringGrid grid(3, static_cast<int>(list.Rows.size()) + 1);
   grid.setRow(0, {"X", "Y", "JPEG Image"});
   for (std::size_t r = 0; r < list.Rows.size(); ++r)
     grid.setRow(static_cast<int>(r) + 1, {list.Rows[r].X, list.Rows[r].Y, list.Rows[r].Image});
-  QJsonObject out{{"visible", list.visible}};
+  out.Key("TSponsorList");
+  out.BeginObject();
+  out.Key("visible");
+  out.Bool(list.visible);
   ToJson{out}("SponsorGrid", grid);
-  return out;
+  out.EndObject();
 }
 
 // Where the window stands on the desktop, on which screen, full screen or
 // not, drawn scaled or not.
-void AddPlace(QJsonObject& form, const WindowPlace& at) {
-  form.insert("left", at.bounds.left);
-  form.insert("top", at.bounds.top);
-  form.insert("width", at.bounds.width);
-  form.insert("height", at.bounds.height);
-  form.insert("screen", U(ShownScreenName(at.screen)));
-  form.insert("fullScreen", at.fullScreen);
-  form.insert("scaled", at.scaled);
+void AddPlace(JsonOut& out, const WindowPlace& at) {
+  out.Key("left");
+  out.Int(at.bounds.left);
+  out.Key("top");
+  out.Int(at.bounds.top);
+  out.Key("width");
+  out.Int(at.bounds.width);
+  out.Key("height");
+  out.Int(at.bounds.height);
+  out.Key("screen");
+  out.String(ShownScreenName(at.screen));
+  out.Key("fullScreen");
+  out.Bool(at.fullScreen);
+  out.Key("scaled");
+  out.Bool(at.scaled);
 }
 
 // The window's place and what its output tab says of it ("screen HDMI-2 not
-// connected", "moved onto PROJ: ..."), empty when nothing.
+// connected", "moved onto PROJ: ..."), empty when nothing. Left open.
 template <class Form>
-QJsonObject DisplayJson(const Tavolux& m, const Form& form, DisplayId id) {
-  QJsonObject out = FormJson(form, form.visible);
+void DisplayJson(JsonOut& out, std::string_view key, const Tavolux& m, const Form& form, DisplayId id) {
+  FormJson(out, key, form, form.visible);
   const DisplayScreens& screens = m.Displays.Screens;
   AddPlace(out, screens.Placed(id));
   // Without windows there are no screens to miss.
-  if (!screens.screens.empty())
-    out.insert("screenNote", U(ScreenNote(screens.Choice(SlotOf(id)), screens.screens, screens.Placed(id))));
-  return out;
+  if (!screens.screens.empty()) {
+    out.Key("screenNote");
+    out.String(ScreenNote(screens.Choice(SlotOf(id)), screens.screens, screens.Placed(id)));
+  }
+}
+
+template <class Form>
+void WholeDisplay(JsonOut& out, std::string_view key, const Tavolux& m, const Form& form, DisplayId id) {
+  DisplayJson(out, key, m, form, id);
+  out.EndObject();
 }
 
 }  // namespace
 
 QByteArray DumpScreens(const Tavolux& m) {
-  QJsonObject root;
-  QJsonObject mainForm = FormJson(m.Form, true);
+  JsonOut out;
+  out.BeginObject();
+  FormJson(out, "TMainForm", m.Form, true);
   // The titles the upload counter sets, as the window and the task bar show them.
-  mainForm.insert("caption", m.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.WindowCaption));
-  mainForm.insert("applicationTitle", m.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.AppTitle));
-  root.insert("TMainForm", mainForm);
-  root.insert("TScreenForm", DisplayJson(m, m.Displays.Screen, DisplayId::Screen));
-  root.insert("TSynchroForm", DisplayJson(m, m.Displays.Synchro, DisplayId::Synchro));
-  root.insert("TCommentatorForm", DisplayJson(m, m.Displays.Commentator, DisplayId::Commentator));
-  root.insert("TCommentatorFinalsForm", DisplayJson(m, m.Displays.Finals, DisplayId::Finals));
-  QJsonObject board = DisplayJson(m, m.Displays.NumberBoard, DisplayId::NumberBoard);
-  QJsonArray lines;
-  for (int k = 0; k < TNumberBoardForm::kLines; ++k) lines.append(U(m.Displays.NumberBoard.Line(k)));
-  board.insert("lines", lines);
-  root.insert("TNumberBoardForm", board);
-  if (m.State.VideoScreenAvailable) root.insert("TVideoForm", DisplayJson(m, m.Displays.Video, DisplayId::Video));
-  root.insert("TSponsorForm", DisplayJson(m, m.Displays.Sponsor, DisplayId::Sponsor));
-  root.insert("TCountDownForm", DisplayJson(m, m.Displays.CountDown, DisplayId::CountDown));
-  root.insert("TSpyForm", FormJson(m.SpyForm, m.SpyForm.visible));
-  root.insert("TCompetitors", FormJson(m.Competitors, m.Competitors.visible));
+  out.Key("caption");
+  out.String(m.WindowCaption.empty() ? std::string("Tavolux") : m.WindowCaption);
+  out.Key("applicationTitle");
+  out.String(m.AppTitle.empty() ? std::string("Tavolux") : m.AppTitle);
+  out.EndObject();
+  WholeDisplay(out, "TScreenForm", m, m.Displays.Screen, DisplayId::Screen);
+  WholeDisplay(out, "TSynchroForm", m, m.Displays.Synchro, DisplayId::Synchro);
+  WholeDisplay(out, "TCommentatorForm", m, m.Displays.Commentator, DisplayId::Commentator);
+  WholeDisplay(out, "TCommentatorFinalsForm", m, m.Displays.Finals, DisplayId::Finals);
+  DisplayJson(out, "TNumberBoardForm", m, m.Displays.NumberBoard, DisplayId::NumberBoard);
+  out.Key("lines");
+  out.BeginArray();
+  for (int k = 0; k < TNumberBoardForm::kLines; ++k) out.String(m.Displays.NumberBoard.Line(k));
+  out.EndArray();
+  out.EndObject();
+  if (m.State.VideoScreenAvailable) WholeDisplay(out, "TVideoForm", m, m.Displays.Video, DisplayId::Video);
+  WholeDisplay(out, "TSponsorForm", m, m.Displays.Sponsor, DisplayId::Sponsor);
+  WholeDisplay(out, "TCountDownForm", m, m.Displays.CountDown, DisplayId::CountDown);
+  WholeForm(out, "TSpyForm", m.SpyForm, m.SpyForm.visible);
+  WholeForm(out, "TCompetitors", m.Competitors, m.Competitors.visible);
   // Modal dialogs: their choices count whether open or not.
-  root.insert("TEditForm", FormJson(m.Events.EditForm, false));
-  root.insert("TEditorForm", FormJson(m.Events.EditorForm, false));
-  root.insert("THeaderForm", FormJson(m.Events.HeaderForm, false));
+  WholeForm(out, "TEditForm", m.Events.EditForm, false);
+  WholeForm(out, "TEditorForm", m.Events.EditorForm, false);
+  WholeForm(out, "THeaderForm", m.Events.HeaderForm, false);
   // A dump over the control channel can come while one of these is open.
-  root.insert("TEventSelect", FormJson(m.Events.EventSelect, m.Events.EventSelect.visible));
-  root.insert("TEventSelectTramp", FormJson(m.Events.EventSelectTramp, m.Events.EventSelectTramp.visible));
-  root.insert("TSponsorList", SponsorListJson(m.Remote.Sponsors));
-  if (m.Welcome) root.insert("TWelcomeForm", FormJson(*m.Welcome, m.Welcome->visible));
-  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+  WholeForm(out, "TEventSelect", m.Events.EventSelect, m.Events.EventSelect.visible);
+  WholeForm(out, "TEventSelectTramp", m.Events.EventSelectTramp, m.Events.EventSelectTramp.visible);
+  SponsorListJson(out, m.Remote.Sponsors);
+  if (m.Welcome) WholeForm(out, "TWelcomeForm", *m.Welcome, m.Welcome->visible);
+  out.EndObject();
+  out.text += '\n';
+  return QByteArray::fromStdString(out.text);
 }
 
 bool WriteScreenDump(const Tavolux& main, const std::filesystem::path& file, std::string* error) {

@@ -1,4 +1,5 @@
 // The event dialogs and the current event's code as the program holds them.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -9,6 +10,7 @@
 #include "app/screen_dump.h"
 #include "app/startup.h"
 #include "app/tavolux.h"
+#include "platform/cp1252.h"
 #include "tests/support/app_test_util.h"
 
 namespace {
@@ -90,6 +92,30 @@ TEST_F(EventChoiceTest, ChoicesAreSetByNameAndDumped) {
   EXPECT_EQ(editor["EventSex"].toObject()["index"].toInt(), 1);
   EXPECT_EQ(title["GroupMeet"].toObject()["index"].toInt(), 7);
   EXPECT_FALSE(title["visible"].toBool());
+}
+
+// Whatever bytes a standings file puts into a form, the dump stays JSON that
+// reads back to the same texts: quotes, backslashes, control bytes, accents.
+TEST_F(EventChoiceTest, TheDumpReadsBackToTheFormsTexts) {
+  OperatorUi headless;
+  Tavolux app(dir_, headless);
+  const std::string awkward = std::string("Ren\xE9 \"Le Roc\" C:\\pool\ttab\r\nnext\x01\x7f\x80 end");
+  app.Displays.Screen.ResGrid.setRow(1, {awkward, "", "9.50"});
+  app.SpyForm.MemoExtended.lines = {awkward, ""};
+  app.Form.EventChoice.text = awkward;
+
+  QJsonParseError error;
+  const QJsonObject dump = QJsonDocument::fromJson(DumpScreens(app), &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  const QString expected = QString::fromStdString(cp1252::toUtf8(awkward));
+  EXPECT_EQ(dump["TScreenForm"]["ResGrid"]["rows"][1][0].toString(), expected);
+  EXPECT_EQ(dump["TScreenForm"]["ResGrid"]["rows"][1][2].toString(), "9.50");
+  EXPECT_EQ(dump["TSpyForm"]["MemoExtended"]["lines"][0].toString(), expected);
+  EXPECT_EQ(dump["TSpyForm"]["MemoExtended"]["lines"].toArray().size(), 2);
+  EXPECT_EQ(dump["TMainForm"]["EventChoice"]["text"].toString(), expected);
+  EXPECT_EQ(dump["TMainForm"]["caption"].toString(), "Tavolux");
+  EXPECT_TRUE(dump["TMainForm"]["visible"].toBool());
+  EXPECT_TRUE(dump["TNumberBoardForm"]["lines"].isArray());
 }
 
 // The diving start list takes the chosen event's file beside the display
