@@ -98,8 +98,8 @@ QByteArray DumpScreens(const Tavolux& m) {
   QJsonObject root;
   QJsonObject mainForm = FormJson(m.Form, true);
   // The titles the upload counter sets, as the window and the task bar show them.
-  mainForm.insert("caption", m.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.WindowCaption));
-  mainForm.insert("applicationTitle", m.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.AppTitle));
+  mainForm.insert("caption", m.Web.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(m.Web.WindowCaption));
+  mainForm.insert("applicationTitle", m.Web.AppTitle.empty() ? QStringLiteral("Tavolux") : U(m.Web.AppTitle));
   root.insert("TMainForm", mainForm);
   root.insert("TScreenForm", DisplayJson(m, m.Displays.Screen, DisplayId::Screen));
   root.insert("TSynchroForm", DisplayJson(m, m.Displays.Synchro, DisplayId::Synchro));
