@@ -223,14 +223,8 @@ void RegisterMenuCommands(Tavolux& a) {
   r.Add(Press("OpenLogFolder", "Open Log Folder", [&a] { OpenLogFolderClick(a); }));
   r.Add(Press("ShowSpy1", "Show Spy", [&a] { ShowSpy1Click(a); }, "F12"));
   r.Add(Press("UploadSettings1", "Upload Settings...", [&a] { a.Upload->EditSettings(); }));
-  const auto output = [&](const char* name, const char* caption, int mode) {
-    Command c = Choice(name, "OutputFile", [&a, mode] { return a.OutputMode == mode; }, [&a, mode] { SetOutputMode(a, mode); });
-    c.caption = caption;
-    r.Add(std::move(c));
-  };
-  output("Resultshtml1", "Results.html (Live + Live-A)", 1);
-  output("Resultsbhtml1", "Resultsb.html (Live-B)", 2);
-  output("Resultschtml1", "Resultsc.html (Live-C)", 3);
+  // Registered here so the usage text keeps its order.
+  a.Web.RegisterCommands(r);
   ScoreboardControls& scb = f.ScbControls;
   // Without windows the port is named: "SerialPortConnection1=/dev/ttyUSB0".
   Command serial = Value("SerialPortConnection1", "PORT", [&a](const std::string& port) {

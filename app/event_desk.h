@@ -13,6 +13,7 @@
 #include "core/activity_log.h"
 #include "core/operator_ui.h"
 #include "core/run_state.h"
+#include "core/sport_module.h"
 #include "data/competitors_form.h"
 #include "data/event_select.h"
 #include "platform/file_age.h"
@@ -48,6 +49,8 @@ struct EventDeskHooks {
   std::function<bool()> requestClose;
   // The live folder's code of an event, as the current sport names it.
   std::function<std::string(const std::string& event)> eventCode;
+  // What differs by sport: the start list, the timetable's age groups and index page.
+  std::function<SportLayout()> sportLayout;
 };
 
 class EventDesk {
@@ -123,6 +126,7 @@ class EventDesk {
 
  private:
   void Message(const std::string& text) { hooks_.message(text); }
+  SportLayout Layout() const { return hooks_.sportLayout ? hooks_.sportLayout() : SportLayout{}; }
   void Changed() {
     if (hooks_.changed) hooks_.changed();
   }

@@ -90,11 +90,3 @@ void OpenLogFolderClick(Tavolux& a) {
   a.SpyForm.AddExtended(TimeStamp() + " " + where);
   if (!a.Ui().OpenAddress(url)) a.Message(where + "\r(no file manager could be opened for it)");
 }
-
-void SetOutputMode(Tavolux& a, int mode) {
-  a.OutputMode = std::clamp(mode, 1, 3);
-  a.UpdateLiveFileNames();
-  a.SpyForm.AddExtended(TimeStamp() + " BuildWebResults from SetOutputMode");
-  a.BuildWebResults(1);
-  emit a.changed();
-}

@@ -21,5 +21,3 @@ void CreateStandingstxt1Click(Tavolux& app);
 void ShowSpy1Click(Tavolux& app);
 // "Open Log Folder": the day's log files in the file manager.
 void OpenLogFolderClick(Tavolux& app);
-// The "Output File" menu: 1 Results.html, 2 Resultsb.html, 3 Resultsc.html.
-void SetOutputMode(Tavolux& app, int mode);

@@ -67,7 +67,7 @@ void Announce(Tavolux& app) {
   }
   std::cerr << "Tavolux runs without windows in " << app.WorkingFolder().string() << ", watching "
             << (files.empty() ? std::string("no display file") : files)
-            << (app.DisplayFilesExist() ? "" : " (not there yet)") << ". Stop with Ctrl+C.\n";
+            << (app.Poll.DisplayFilesExist() ? "" : " (not there yet)") << ". Stop with Ctrl+C.\n";
   QObject::connect(&app.Poll, &ResultsPoll::processed, &app, [&app] {
     std::cerr << TimeStamp() << " processed: " << app.Form.Label1.text << '\n';
   });

@@ -254,6 +254,39 @@ bool ResultsPoll::DetectChange(int& trigger) {
   return false;
 }
 
+bool ResultsPoll::LoadStandings(const fs::path& file) {
+  auto lines = textfile::readLines(file);
+  if (!lines) return false;
+  app_.Form.MainMemo.lines = std::move(*lines);
+  return true;
+}
+
+void ResultsPoll::MarkLoaded() {
+  TMainForm& f = app_.Form;
+  const std::vector<std::string>& lines = f.MainMemo.lines;
+  f.Label1.text = "Last Created: " + (lines.empty() ? std::string() : lines.front().substr(0, 8));
+  f.Label1.color = clLime;
+  f.GreenTimer.start();
+}
+
+bool ResultsPoll::SaveOutputStandings() {
+  fs::path folder = app_.WorkingFolder() / "Output";
+  std::error_code ec;
+  // The option may come from the settings file, whose Output folder may not exist yet.
+  fs::create_directory(folder, ec);
+  return textfile::writeLines(folder / "Standings.txt", app_.Form.MainMemo.lines);
+}
+
+bool ResultsPoll::DisplayFilesExist() const {
+  const TMainForm& f = app_.Form;
+  if (app_.Sport().DisplayFileRule() == ChangeRule::AnyDifference) return fileExists(f.DisplayFile.text);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::string& file = f.DisplayFileSlot(slot).text;
+    if (!file.empty() && fileExists(file)) return true;
+  }
+  return false;
+}
+
 bool ResultsPoll::DetectSingleFile() {
   const Edit& edit = app_.Form.DisplayFile;
   fs::path file = edit.text;
@@ -265,8 +298,8 @@ bool ResultsPoll::DetectSingleFile() {
   // changes again.
   LastFileAge = age;
   LastFileSize = size;
-  if (!app_.LoadStandings(file)) return false;
-  app_.MarkLoaded();
+  if (!LoadStandings(file)) return false;
+  MarkLoaded();
   return true;
 }
 
@@ -284,11 +317,11 @@ bool ResultsPoll::DetectAcrossSlots(int& trigger) {
     if (!(age > LastFileAge || LastFileAge == 0)) continue;
     app_.SpyForm.AddScbSpy(slot + " uploaded");
     LastFileAge = age;
-    app_.LoadStandings(file);  // a failed load keeps the previous lines
+    LoadStandings(file);  // a failed load keeps the previous lines
     app_.Sport().SlotLoaded(n);
-    if (f.CreateStandingstxt1.checked) app_.SaveOutputStandings();
+    if (f.CreateStandingstxt1.checked) SaveOutputStandings();
     trigger = n;
-    app_.MarkLoaded();
+    MarkLoaded();
     changed = true;
   }
   return changed;
@@ -320,7 +353,7 @@ void ResultsPoll::ProcessingRun(int trigger) {
   emit localOutputs();
   app_.SpyForm.AddExtended(TimeStamp() + " BuildWebResults from ResultsTimerTimer");
   app_.Guarded("BuildWebResults", [&] { emit publish(trigger); });
-  if (copies && saveFailed) app_.SaveOutputStandings();
+  if (copies && saveFailed) SaveOutputStandings();
 
   ScrollCounter = 0;
   sport.ResetPaging();
@@ -330,7 +363,7 @@ void ResultsPoll::ProcessingRun(int trigger) {
 }
 
 void ResultsPoll::SaveOutputCopies(bool& failed) {
-  if (!app_.SaveOutputStandings()) {
+  if (!SaveOutputStandings()) {
     failed = true;
     return;
   }

@@ -68,6 +68,13 @@ class ResultsPoll : public QObject {
   // Inotify's close-write notices, rather than the toolkit's watcher.
   bool CloseWriteNotices() const { return notices_ && notices_->Available(); }
 
+  // Whether a display file the sport reads is there.
+  bool DisplayFilesExist() const;
+  // Reads the standings lines from a file; false (lines untouched) on failure.
+  bool LoadStandings(const std::filesystem::path& file);
+  // The standings lines to Output\Standings.txt.
+  bool SaveOutputStandings();
+
  signals:
   // The web build step of a run: subscribers build and publish what it
   // changed. `trigger` is the display-file slot that caused it.
@@ -90,6 +97,8 @@ class ResultsPoll : public QObject {
   // One day-log line when a display file disappears and one when it is back.
   void NoteMissingFiles();
   bool DetectSingleFile();
+  // After an accepted load: the indicator turns green for two seconds.
+  void MarkLoaded();
   bool DetectAcrossSlots(int& trigger);
   void ProcessingRun(int trigger);
   void SaveOutputCopies(bool& failed);

@@ -246,9 +246,9 @@ QByteArray DumpScreens(const Tavolux& m) {
   FormJson(out, "TMainForm", m.Form, true);
   // The titles the upload counter sets, as the window and the task bar show them.
   out.Key("caption");
-  out.String(m.WindowCaption.empty() ? std::string("Tavolux") : m.WindowCaption);
+  out.String(m.Web.WindowCaption.empty() ? std::string("Tavolux") : m.Web.WindowCaption);
   out.Key("applicationTitle");
-  out.String(m.AppTitle.empty() ? std::string("Tavolux") : m.AppTitle);
+  out.String(m.Web.AppTitle.empty() ? std::string("Tavolux") : m.Web.AppTitle);
   out.EndObject();
   WholeDisplay(out, "TScreenForm", m, m.Displays.Screen, DisplayId::Screen);
   WholeDisplay(out, "TSynchroForm", m, m.Displays.Synchro, DisplayId::Synchro);

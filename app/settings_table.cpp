@@ -174,8 +174,8 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(BackColour("CountColor", &D::countdownColor));
   t.push_back(FontName("CFName", "Arial", &D::commentatorFont));
   t.push_back(FontSize("CFSize", "16", &D::commentatorFont));
-  SettingKey outputMode = Number("OutputMode", "1", [](Tavolux& a) -> int& { return a.OutputMode; }, 1, 3);
-  outputMode.applied = [](Tavolux& a) { a.UpdateLiveFileNames(); };
+  SettingKey outputMode = Number("OutputMode", "1", [](Tavolux& a) -> int& { return a.Web.OutputMode; }, 1, 3);
+  outputMode.applied = [](Tavolux& a) { a.Web.UpdateLiveFileNames(); };
   t.push_back(outputMode);
   t.push_back(Flag(S, "Output", KeyKind::TrueFalse, "False", &TMainForm::CreateStandingstxt1));
   t.push_back(Flag(S, "Masters", KeyKind::OneZero, "0", &TMainForm::MastersMode));

@@ -100,7 +100,7 @@ void PostFinalResultsPage(Tavolux& a) {
   const bool connected = a.Upload->Accepting();
   a.Sport().MarkFinal();
   Extended(a, "BuildWebResults from FinalResults1click");
-  a.BuildWebResults(1);
+  a.Web.BuildWebResults(1);
   if (connected) a.Poll.ResultsPending = true;
 }
 
@@ -126,7 +126,7 @@ void MessageBoard1Click(Tavolux& a, const std::string* typed) {
   else if (!a.Ui().AskText("General Message", "Message", answer)) answer = message;
   std::string error;
   if (!ini.writeString("General", "Message", answer, &error)) a.Message("Could not store the message.\r" + error);
-  a.LiveData->UploadAdminFile();
+  a.Web.LiveData->UploadAdminFile();
 }
 
 void SetTimeZone1Click(Tavolux& a, const std::string* typed) {
@@ -205,7 +205,7 @@ void DefaultLiveResults1Click(Tavolux& a) {
   const fs::path info = a.WorkingFolder() / "info.html";
   if (!LocalFileThere(a, info) || !Connected(a)) return;
   Extended(a, "14  Uploading file info.html from DefaultLiveResults1Click");
-  a.Upload->UploadFile(info.string(), a.MainLiveFileName(), false, "");
+  a.Upload->UploadFile(info.string(), a.Web.MainLiveFileName(), false, "");
   a.Upload->UploadFile(info.string(), "QVNTV.html", false, "");
   if (!a.Form.UseFlash.checked) return;
   Extended(a, "15  Uploading file lastfourblank.xml from DefaultLiveResults1Click");
@@ -301,7 +301,7 @@ void LinkClick(Tavolux& a, int tag) {
     a.Message("No usable web host is set: fill in the web host with Upload > Upload Settings.");
     return;
   }
-  const std::string url = LinkAddress(tag, a.State.ResMode, host, a.WebLinkTarget);
+  const std::string url = LinkAddress(tag, a.State.ResMode, host, a.Web.WebLinkTarget);
   if (url.empty() || a.Ui().OpenAddress(url)) return;
   Extended(a, "Open " + url);
   std::cerr << "Open " << url << '\n';

@@ -123,7 +123,7 @@ void SportSwitch(Tavolux& app, SportMode mode) {
   m.SynchroTabs.captions = {"Setup", "&1 Order", "&2 Rank", "&3 Pres.", "&4 Score"};
   m.SynchroTabs.captions.insert(m.SynchroTabs.captions.end(), l.morePages.begin(), l.morePages.end());
 
-  app.WebLinkTarget = sport.WebFolder();
+  app.Web.WebLinkTarget = sport.WebFolder();
   ApplyFlashOption(app);
   m.NextPageButton.visible = l.nextPage;
   m.UseScoreboard.visible = l.scoreboardInterface;
@@ -147,7 +147,7 @@ void ApplyFlashOption(Tavolux& app) {
   if (flash)
     for (Edit& judge : m.Judge) judge.enabled = m.ManualJudges.checked;
   // The web timer sends the live file by name: it follows the option and the sport now.
-  app.UpdateLiveFileNames();
+  app.Web.UpdateLiveFileNames();
 }
 
 void OutputControlChange(Tavolux& m) {

@@ -49,8 +49,9 @@ void EventDesk::ImportandUploadStartListClick() {
   const auto log = [this](const std::string& line) { SpyForm.AddUploadLine(line); };
   std::string folderCode;
   std::vector<std::string> titles;
-  const bool diving = State.ResMode == SportMode::Diving;
-  if (State.ResMode == SportMode::Synchro) return;
+  const SportLayout::StartList from = Layout().startList;
+  if (from == SportLayout::StartList::None) return;
+  const bool diving = from == SportLayout::StartList::EventDialog;
   if (diving) {
     if (!ChooseEvent()) return;
     const EventChoice choice = EditorForm.Choice();

@@ -64,7 +64,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
       Events(workingFolder_, ui_, State, Form, SpyForm, Competitors,
              EventDeskHooks{[this](const std::string& text) { Message(text); }, [this] { emit changed(); },
                             [this]() -> UploadChannel& { return *Upload; },
-                            [this]() -> LiveDataFiles& { return *LiveData; },
+                            [this]() -> LiveDataFiles& { return *Web.LiveData; },
                             [this](const std::string& code, int mode, const char* from) {
                               RebuildSportResults(*this, code, mode, from);
                             },
@@ -76,7 +76,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                               emit closeRequested(canClose);
                               return canClose;
                             },
-                            [this](const std::string& event) { return Sport().EventCode(event); }}),
+                            [this](const std::string& event) { return Sport().EventCode(event); },
+                            [this] { return Sport().Layout(); }}),
       Remote(ui_, SpyForm, Displays.Sponsor,
              RemoteCopiesHooks{
                  workingFolder_ / "Resolution.ini", [this](const std::string& text) { Message(text); },
@@ -98,7 +99,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                    emit changed();
                  },
                  [this] {
-                   if (State.ResMode == SportMode::Synchro && Form.NextPageButton.visible) NextPageButtonClick(*this);
+                   if (Sport().Layout().remoteNextPage && Form.NextPageButton.visible) NextPageButtonClick(*this);
                  },
                  [this] {
                    // A display copy shows its screens, not the operator window (the tab
@@ -112,6 +113,13 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                              [this](const std::string& text) { Message(text); },
                              [this](const char* where, const std::function<void()>& body) { Guarded(where, body); }},
             Commands),
+      Web(SpyForm, WebOutputHooks{[this](bool flash, int mode) { return Sport().LiveFileName(flash, mode); },
+                                  [this] { return Form.UseFlash.checked; },
+                                  [this](const std::string& main, const std::string& companion) {
+                                    Upload->CompanionLiveFile = companion;
+                                    Upload->MainLiveFile = main;
+                                  },
+                                  [this](int slot) { Sport().BuildWeb(slot); }, [this] { emit changed(); }}),
       DayLogFile(workingFolder_ / "Log") {
   Commands.SetRunner([this](const char* name, const std::function<void()>& body) { Guarded(name, body); });
   Video.RegisterCommands(Commands);
@@ -145,8 +153,8 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
                     [this] { return State.ResMode; }, [this] { return Form.UseFlash.checked; },
                     [this] { return Events.CurrentEventCode(); }, [this](const std::string& text) { Message(text); },
                     [this](const std::string& title, const std::string& caption) {
-                      AppTitle = title;
-                      WindowCaption = caption;
+                      Web.AppTitle = title;
+                      Web.WindowCaption = caption;
                     }},
       UploadSettings{}, this);
   Upload->LoadSettings = [this] { return LoadUploadSettings(workingFolder_); };
@@ -168,7 +176,7 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   connect(this, &Tavolux::closeRequested, this, [this](bool& canClose) { Upload->CloseRequested(canClose); });
   // Posting resumed: the sport makes its live content again.
   Upload->RebuildSynchroPage = Upload->RebuildLiveData = [this] { Sport().PostingResumed(); };
-  LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
+  Web.LiveData = std::make_unique<LiveDataFiles>(LiveDataContext{
       SpyForm, Form, Form.Standby, Form.TempFileLabel, Displays.Screen.ResGrid,
       workingFolder_, [this] { return State.ResMode; },
       [this](int slot) { return Form.DisplayFileSlot(slot).text; }, [this] { return Form.MainMemo.lines; },
@@ -180,12 +188,12 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
         Upload->UploadFile(local, remote, append, folder);
       },
       &Countries, [this] { return Events.TimetablePath.empty() ? fs::path() : Events.TimetableFile(); }});
-  connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { BuildWebResults(slot); });
+  connect(&Poll, &ResultsPoll::publish, this, [this](int slot) { Web.BuildWebResults(slot); });
   connect(&Poll, &ResultsPoll::localOutputs, &Feeds, &LiveFeeds::Processed);
   connect(this, &Tavolux::eventStatusChanged, &Feeds, &LiveFeeds::EventStatusChanged);
   connect(this, &Tavolux::settingsRead, this, [this] {
     // The sport and the Flash option are known now: so is the live file.
-    UpdateLiveFileNames();
+    Web.UpdateLiveFileNames();
     Events.LoadTimetable();
   });
   WireSiteCommands(*this);
@@ -200,23 +208,10 @@ Tavolux::Tavolux(fs::path workingFolder, OperatorUi& ui, QObject* parent)
   StatusTimer.start();
 }
 
-std::string Tavolux::MainLiveFileName() const { return Sport().LiveFileName(Form.UseFlash.checked, OutputMode); }
-
-void Tavolux::UpdateLiveFileNames() {
-  Upload->CompanionLiveFile = "lastfour.xml";
-  Upload->MainLiveFile = MainLiveFileName();
-}
-
-void Tavolux::BuildWebResults(int slot) {
-  // The live file follows the sport and the Flash option as they are now.
-  UpdateLiveFileNames();
-  Sport().BuildWeb(slot);
-}
-
 Tavolux::~Tavolux() = default;
 
 SportWebContext Tavolux::MakeSportWebContext() {
-  return SportWebContext{[this] { return Upload.get(); }, [this] { return LiveData.get(); },
+  return SportWebContext{[this] { return Upload.get(); }, [this] { return Web.LiveData.get(); },
                          [this] { return Events.CurrentEventCode(); }, [this] { return Form.UseFlash.checked; },
                          [this] { return Form.Standby.checked; }, &Competitors};
 }
@@ -262,28 +257,6 @@ void Tavolux::Message(const std::string& text) {
   std::cerr << TerminalLines(text) << '\n';
 }
 
-bool Tavolux::LoadStandings(const fs::path& file) {
-  auto lines = textfile::readLines(file);
-  if (!lines) return false;
-  Form.MainMemo.lines = std::move(*lines);
-  return true;
-}
-
-void Tavolux::MarkLoaded() {
-  const std::vector<std::string>& lines = Form.MainMemo.lines;
-  Form.Label1.text = "Last Created: " + (lines.empty() ? std::string() : lines.front().substr(0, 8));
-  Form.Label1.color = clLime;
-  Form.GreenTimer.start();
-}
-
-bool Tavolux::SaveOutputStandings() {
-  fs::path folder = workingFolder_ / "Output";
-  std::error_code ec;
-  // The option may come from the settings file, whose Output folder may not exist yet.
-  fs::create_directory(folder, ec);
-  return textfile::writeLines(folder / "Standings.txt", Form.MainMemo.lines);
-}
-
 void Tavolux::GreenTimerTimer() {
   Form.GreenTimer.stop();
   Form.Label1.color = clBtnFace;
@@ -324,17 +297,8 @@ void Tavolux::ApplyLayout() {
   State.FrenchNow = false;
   if (!fileExists(Form.DisplayFile.text)) Form.MainMemo.lines = {Form.DisplayFile.text, kNoDisplayFile};
   // Said on the indicator too: the standings box is hidden.
-  if (!DisplayFilesExist()) Form.Label1.text = "Display file not found: " + Form.DisplayFile.text;
+  if (!Poll.DisplayFilesExist()) Form.Label1.text = "Display file not found: " + Form.DisplayFile.text;
   emit changed();
-}
-
-bool Tavolux::DisplayFilesExist() const {
-  if (Sport().DisplayFileRule() == ChangeRule::AnyDifference) return fileExists(Form.DisplayFile.text);
-  for (int slot = 1; slot <= 3; ++slot) {
-    const std::string& file = Form.DisplayFileSlot(slot).text;
-    if (!file.empty() && fileExists(file)) return true;
-  }
-  return false;
 }
 
 void Tavolux::ApplyBackgroundPictureNow() {
@@ -359,11 +323,11 @@ void Tavolux::DisplayFileDblClick(int slot) {
   if (sport.DisplayFileRule() != ChangeRule::NewerAcrossSlots) return;
   fs::path file = Form.DisplayFileSlot(slot).text;
   if (!fileExists(file)) return;
-  LoadStandings(file);
+  Poll.LoadStandings(file);
   sport.SlotLoaded(slot);
   fs::path copy = workingFolder_ / "Standings.txt";
   textfile::writeLines(copy, Form.MainMemo.lines);
-  if (Form.CreateStandingstxt1.checked) SaveOutputStandings();
+  if (Form.CreateStandingstxt1.checked) Poll.SaveOutputStandings();
   Poll.LastFileAge = fileAge(copy);
   if (Upload->Accepting() && !Form.Standby.checked) {
     sport.PublishSlot(slot);

@@ -36,7 +36,7 @@ bool EventDesk::LoadTimetable() {
   SynchroGroups = {};
   // Without a valid synchro timetable the dialog offers no age group of an old one.
   std::vector<std::string> shown;
-  if (valid && State.ResMode == SportMode::Synchro) {
+  if (valid && Layout().timetableAgeGroups) {
     SynchroGroups = ReadSynchroGroups(table);
     for (const std::string& group : SynchroGroups.inUse)
       if (!Trim(group).empty()) shown.push_back(group);
@@ -125,7 +125,7 @@ void EventDesk::UploadTimeTable() {
     hooks_.upload().UploadFile((workingFolder_ / file).string(), file, false, folder);
   };
   upload(name, "xml", " 28  Uploading file ");
-  if (!flash && State.ResMode == SportMode::Synchro) {
+  if (!flash && Layout().timetableIndexPage) {
     if (!textfile::writeAtomic(workingFolder_ / "index.html", BuildSynchroIndexHtml(table, web.HomePage), &error))
       throw std::runtime_error("Could not write index.html: " + error);
     SpyForm.AddExtended(TimeStamp() + " 29  Building file index.html");

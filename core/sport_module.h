@@ -61,6 +61,21 @@ struct SportLayout {
   bool boardLetterKeys = true;
   bool boardPicture = false;
   std::string boardSize;
+  // "Import and Upload Start List": the event is chosen in the event dialog
+  // or in the event grid; none: the sport uploads no start list.
+  enum class StartList { None, EventDialog, EventGrid };
+  StartList startList = StartList::None;
+  // The timetable gives the event dialog its age groups; without Flash the
+  // site's index page is built from it.
+  bool timetableAgeGroups = false;
+  bool timetableIndexPage = false;
+  // A remote copy's "next page" turns the board page here too.
+  bool remoteNextPage = false;
+  // The operator window: the championship box, the team presentation
+  // button and the sport's board page buttons.
+  bool champBox = false;
+  bool teamPresentation = false;
+  bool boardPageButtons = false;
 };
 
 class SportModule {

@@ -38,6 +38,7 @@ class DivingModule : public SportModule {
     SportLayout l;
     l.commentatorTabs = l.scoreboardInterface = l.mastersPages = l.spectatorHidesVideo = true;
     l.nextPage = l.boardLetterKeys = false;
+    l.startList = SportLayout::StartList::EventDialog;
     return l;
   }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }

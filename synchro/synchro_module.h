@@ -36,6 +36,8 @@ class SynchroModule : public SportModule {
     l.spectatorFirst = l.autoResults = l.ownSpectatorWindow = l.boardPicture = true;
     l.boardSize = "12x32";
     l.morePages = {"&5 Notes", "&6 Comb", "&7 Int Rk"};
+    l.timetableAgeGroups = l.timetableIndexPage = l.remoteNextPage = true;
+    l.champBox = l.teamPresentation = l.boardPageButtons = true;
     return l;
   }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }

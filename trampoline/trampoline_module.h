@@ -37,6 +37,8 @@ class TrampolineModule : public SportModule {
     l.scoreboardTab = "FIG Scoreboard";
     l.boardSize = "10x32";
     l.morePages = {"&5 Results", "Unused", "Unused"};
+    l.startList = SportLayout::StartList::EventGrid;
+    l.teamPresentation = true;
     return l;
   }
   std::string EventCode(const std::string& event) const override { return EventCodeFromName(event); }

@@ -466,21 +466,20 @@ void MainWindow::Refresh() {
   // The upload counter names itself in the operator window's caption once
   // posting has run. Not in the application's display name: the toolkit
   // appends that to the title of every window.
-  const QString caption = main_.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(main_.WindowCaption);
+  const QString caption = main_.Web.WindowCaption.empty() ? QStringLiteral("Tavolux") : U(main_.Web.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
   sync(freeze_, main_.Form.FreezeScb);
   sync(showOfficial_, main_.Form.ShowOfficial);
   sync(autoSwitch_, main_.Form.AutoSwitchTramp);
-  // The championship box belongs to synchro.
+  const SportLayout sport = main_.Sport().Layout();
   showChamp_->setChecked(main_.Form.ShowChamp.checked);
-  showChamp_->setVisible(main_.State.ResMode == SportMode::Synchro);
+  showChamp_->setVisible(sport.champBox);
   champLabel_->setVisible(main_.Form.ChampLabel.visible);
   if (champLabel_->currentIndex() != main_.Form.ChampLabel.index) champLabel_->setCurrentIndex(main_.Form.ChampLabel.index);
-  presentation_->setVisible(main_.Form.TeamPresentation.visible && main_.State.ResMode != SportMode::Diving);
-  const bool synchro = main_.State.ResMode == SportMode::Synchro;
+  presentation_->setVisible(main_.Form.TeamPresentation.visible && sport.teamPresentation);
   for (auto [button, model] : synchroButtons_) {
     button->setText(Caption(model->caption));
-    button->setVisible(synchro && model->visible && main_.Form.SynchroTabs.index != 0);
+    button->setVisible(sport.boardPageButtons && model->visible && main_.Form.SynchroTabs.index != 0);
   }
   sync(manualJudges_, main_.Form.ManualJudges);
   judgePanel_->setVisible(main_.Form.JudgePanel.visible);

@@ -235,7 +235,7 @@ TEST_F(EventSelectTest, ScheduleFilesAreBuiltWithoutALink) {
   app_->Events.UploadTimeTable();
   EXPECT_NE(Read(dir_ / "config.xml").find("<current_status>p</current_status>"), std::string::npos);
   EXPECT_EQ(IniFile(dir_ / "Resolution.ini").readInteger("Settings", "WebCounter", 1), before + 1);
-  EXPECT_EQ(app_->LiveData->LiveEvent, 2);
+  EXPECT_EQ(app_->Web.LiveData->LiveEvent, 2);
   EXPECT_TRUE(ui_.messages.empty());
 }
 

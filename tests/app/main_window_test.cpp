@@ -134,8 +134,8 @@ TEST_F(MainWindowTest, TheUploadCounterIsInTheOperatorCaptionOnly) {
   window.show();
   const QString before = QGuiApplication::applicationDisplayName();
   for (int n : {11, 12}) {
-    main.AppTitle = std::to_string(n) + " uploads";
-    main.WindowCaption = "T X - " + std::to_string(n) + " uploads";
+    main.Web.AppTitle = std::to_string(n) + " uploads";
+    main.Web.WindowCaption = "T X - " + std::to_string(n) + " uploads";
     emit main.changed();
   }
   EXPECT_EQ(window.windowTitle(), "T X - 12 uploads");

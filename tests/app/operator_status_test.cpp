@@ -210,8 +210,8 @@ TEST_F(OperatorStatusTest, RestoreDefaultsAsksFirst) {
 TEST_F(OperatorStatusTest, TheDumpHoldsEveryWindowAPersonCanSee) {
   Tavolux& app = Start();
   app.Form.SynchroTabs.index = 0;
-  app.AppTitle = "7 uploads";
-  app.WindowCaption = "T X - 7 uploads";
+  app.Web.AppTitle = "7 uploads";
+  app.Web.WindowCaption = "T X - 7 uploads";
   UpdateLinkStatus(app);
   const QJsonObject dump = QJsonDocument::fromJson(DumpScreens(app)).object();
   for (const char* form : {"TEventSelect", "TEventSelectTramp", "TSponsorList"})

@@ -144,7 +144,7 @@ TEST_F(SiteCommandsTest, TrampolineAdminListsTheLiveEventsOfTheRunsTimetable) {
     Tavolux& app = Start(std::string("[Settings]\r\nResMode=2\r\n") + c.stored + "[Phase]\r\nF+TUM1=p\r\nM+TRA1=w\r\n",
                          false);
     c.assign(app, table);
-    app.LiveData->UploadAdminFile();
+    app.Web.LiveData->UploadAdminFile();
     const std::string admin = Read(dir_ / "admin.xml");
     EXPECT_NE(admin.find("\t\t<liveEvent>2</liveEvent>\r\n\t\t<type>tumbling</type>"), std::string::npos) << admin;
     EXPECT_EQ(admin.find("<liveEvent>1</liveEvent>"), std::string::npos) << admin;  // waiting, not live

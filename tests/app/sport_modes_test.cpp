@@ -109,7 +109,7 @@ TEST_F(SportModesTest, ChoosingTheCheckedLanguageChangesNothing) {
 
 TEST_F(SportModesTest, FlashOptionAndTheSitesFolder) {
   Tavolux& m = *main_;
-  EXPECT_EQ(m.WebLinkTarget, "/diving/Generic");
+  EXPECT_EQ(m.Web.WebLinkTarget, "/diving/Generic");
   EXPECT_EQ(m.Form.WebTimer.interval(), 5000);
   EXPECT_EQ(m.Form.OutputControl.captions[JudgesTab], "None");
   EXPECT_FALSE(m.Form.JudgePanel.visible);
@@ -122,7 +122,7 @@ TEST_F(SportModesTest, FlashOptionAndTheSitesFolder) {
   EXPECT_EQ(m.Form.OutputControl.captions[JudgesTab], "Judges");
   EXPECT_TRUE(m.Form.JudgePanel.visible);
   EXPECT_TRUE(m.Form.Judge[0].enabled);
-  EXPECT_EQ(m.WebLinkTarget, "/trampoline/Generic");
+  EXPECT_EQ(m.Web.WebLinkTarget, "/trampoline/Generic");
   SportSwitch(m, SportMode::Synchro);
   EXPECT_EQ(m.Form.WebTimer.interval(), 15000);
   EXPECT_EQ(m.Form.bounds.height, 656);  // synchro drops the flash option

@@ -124,10 +124,10 @@ TEST_F(VideoScoreboardTest, TheOutputModeNamesTheLivePage) {
   OperatorUi ui;
   Tavolux app(dir_, ui);
   StartUp(app);
-  SetOutputMode(app, 2);
+  app.Web.SetOutputMode(2);
   EXPECT_EQ(app.Upload->MainLiveFile, "Resultsb.html");
   EXPECT_NE(Read(dir_ / "Resultsb.html").find("<title> Competition Results </title>"), std::string::npos);
   SportSwitch(app, SportMode::Synchro);
-  SetOutputMode(app, 3);
+  app.Web.SetOutputMode(3);
   EXPECT_EQ(app.Upload->MainLiveFile, "QVNTV.html");
 }
