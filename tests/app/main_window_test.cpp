@@ -49,7 +49,19 @@
 #include "app/ui/spy_window.h"
 #include "app/ui/widget_ui.h"
 
-class MainWindowTest : public WorkingFolderTest {};
+class MainWindowTest : public WorkingFolderTest {
+ protected:
+  // A results site on a loopback FTP server, and Upload.ini pointing at it.
+  bool ServeSite(FtpServerProcess& ftp) {
+    FtpServerProcess::Options options;
+    options.root = dir_ / "server";
+    std::filesystem::create_directories(options.root / "diving" / "Generic");
+    if (!ftp.start(options)) return false;
+    Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) +
+                            "\r\nUser=judge\r\nPassword=pool-side\r\n");
+    return true;
+  }
+};
 
 TEST_F(MainWindowTest, DrawsTheFormAndForwardsInput) {
   OperatorUi ui;
@@ -353,14 +365,9 @@ TEST_F(MainWindowTest, AnyCharacterKeyRebuildsTheBoardOnTheScoreboardTab) {
 // A meet with web results from the window alone: posting on, paused,
 // resumed, off, and the window closes.
 TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
-  const std::filesystem::path server = dir_ / "server";
-  std::filesystem::create_directories(server / "diving" / "Generic");
   FtpServerProcess ftp;
-  FtpServerProcess::Options options;
-  options.root = server;
-  ASSERT_TRUE(ftp.start(options));
-  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) +
-                          "\r\nUser=judge\r\nPassword=pool-side\r\n");
+  ASSERT_TRUE(ServeSite(ftp));
+  const std::filesystem::path server = dir_ / "server";
   Write("Results.html", "<html>live</html>");
   OperatorUi ui;
   Tavolux main(dir_, ui);
@@ -420,14 +427,9 @@ TEST_F(MainWindowTest, PostingIsRunFromTheWindowFromSwitchOnToClose) {
 // A stop from the system ends the run with posting on: the close that follows
 // is not refused, and the day's log ends with how the run ended.
 TEST_F(MainWindowTest, AStopWithPostingOnEndsTheRunAndTheLogSaysSo) {
-  const std::filesystem::path server = dir_ / "server";
-  std::filesystem::create_directories(server / "diving" / "Generic");
   FtpServerProcess ftp;
-  FtpServerProcess::Options options;
-  options.root = server;
-  ASSERT_TRUE(ftp.start(options));
-  Write("Upload.ini", "[Upload]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(ftp.port()) +
-                          "\r\nUser=judge\r\nPassword=pool-side\r\n");
+  ASSERT_TRUE(ServeSite(ftp));
+  const std::filesystem::path server = dir_ / "server";
   OperatorUi ui;
   Tavolux main(dir_, ui);
   StartUp(main);
